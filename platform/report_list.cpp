@@ -1,0 +1,172 @@
+// The report list on Qt's model/view: our own table model of Text cells behind a tree view.
+#include "platform/report_list.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+
+int ReportModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : items_;
+}
+
+int ReportModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(titles_.size());
+}
+
+QVariant ReportModel::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
+    if (!index.isValid() || index.row() >= items_ || index.column() >= columnCount()) return {};
+    return to_qstring(cells_[static_cast<size_t>(index.row()) * titles_.size() + index.column()]);
+}
+
+QVariant ReportModel::headerData(int section, Qt::Orientation o, int role) const {
+    if (o != Qt::Horizontal || role != Qt::DisplayRole) return {};
+    if (section < 0 || section >= columnCount()) return {};
+    return titles_[static_cast<size_t>(section)];
+}
+
+ReportList::ReportList(QWidget* parent) : QTreeView(parent), model_(new ReportModel(this)) {
+    setModel(model_);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setExpandsOnDoubleClick(false);
+    header()->setStretchLastSection(false);
+    header()->setMinimumSectionSize(0);
+    header()->setSectionsMovable(false);
+}
+
+int ReportList::column_count() const { return model_->columnCount(); }
+
+void ReportList::delete_column(int column) {
+    const int n = column_count();
+    if (column < 0 || column >= n) return;
+    if (!model_->bulk_) model_->beginRemoveColumns({}, column, column);
+    std::vector<Text> cells;
+    cells.reserve(static_cast<size_t>(model_->items_) * (n - 1));
+    for (int r = 0; r < model_->items_; ++r)
+        for (int c = 0; c < n; ++c)
+            if (c != column) cells.push_back(model_->cells_[static_cast<size_t>(r) * n + c]);
+    model_->cells_ = std::move(cells);
+    model_->titles_.erase(model_->titles_.begin() + column);
+    model_->widths_.erase(model_->widths_.begin() + column);
+    if (!model_->bulk_) model_->endRemoveColumns();
+    for (int c = column; c < column_count(); ++c) apply_width(c);
+}
+
+void ReportList::insert_column(const Text& title, int width) {
+    const int n = column_count();
+    if (!model_->bulk_) model_->beginInsertColumns({}, n, n);
+    if (model_->items_ > 0) {
+        std::vector<Text> cells;
+        cells.reserve(static_cast<size_t>(model_->items_) * (n + 1));
+        for (int r = 0; r < model_->items_; ++r) {
+            for (int c = 0; c < n; ++c)
+                cells.push_back(model_->cells_[static_cast<size_t>(r) * n + c]);
+            cells.emplace_back();
+        }
+        model_->cells_ = std::move(cells);
+    }
+    model_->titles_.push_back(to_qstring(title));
+    model_->widths_.push_back(width < 0 ? 0 : width);
+    if (!model_->bulk_) model_->endInsertColumns();
+    apply_width(n);
+}
+
+void ReportList::apply_width(int column) {
+    if (model_->bulk_) return;  // applied at end_bulk, once the view knows the columns
+    const int w = model_->widths_[static_cast<size_t>(column)];
+    // A zero-width column keeps its texts but is not shown.
+    setColumnHidden(column, w == 0);
+    if (w > 0) header()->resizeSection(column, w);
+}
+
+int ReportList::column_width(int column) const {
+    if (column < 0 || column >= column_count()) return 0;
+    return model_->widths_[static_cast<size_t>(column)];
+}
+
+Text ReportList::column_title(int column) const {
+    if (column < 0 || column >= column_count()) return Text();
+    return to_text(model_->titles_[static_cast<size_t>(column)]);
+}
+
+void ReportList::delete_all_items() {
+    if (!model_->bulk_) model_->beginResetModel();
+    model_->cells_.clear();
+    model_->items_ = 0;
+    if (!model_->bulk_) model_->endResetModel();
+}
+
+void ReportList::add_item(const Text& text) { add_row({text}); }
+
+void ReportList::add_row(std::initializer_list<Text> cells) {
+    const int n = column_count();
+    if (n == 0) return;  // a list without columns holds no items
+    const int row = model_->items_;
+    if (!model_->bulk_) model_->beginInsertRows({}, row, row);
+    auto it = cells.begin();
+    for (int c = 0; c < n; ++c) model_->cells_.push_back(it != cells.end() ? *it++ : Text());
+    ++model_->items_;
+    if (!model_->bulk_) model_->endInsertRows();
+}
+
+int ReportList::number_of_items() const { return model_->items_; }
+
+void ReportList::set_item_text(int item, int column, const Text& text) {
+    if (item < 0 || item >= model_->items_ || column < 0 || column >= column_count()) return;
+    model_->cells_[static_cast<size_t>(item) * column_count() + column] = text;
+    if (!model_->bulk_) {
+        QModelIndex i = model_->index(item, column);
+        emit model_->dataChanged(i, i, {Qt::DisplayRole});
+    }
+}
+
+Text ReportList::cell_text(int item, int column) const {
+    if (item < 0 || item >= model_->items_ || column < 0 || column >= column_count())
+        return Text();
+    return model_->cells_[static_cast<size_t>(item) * column_count() + column];
+}
+
+int ReportList::current_selection() const {
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void ReportList::set_current_selection(int item) {
+    if (item < 0 || item >= model_->items_) {
+        selectionModel()->clearSelection();
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+        return;
+    }
+    QModelIndex i = model_->index(item, 0);
+    selectionModel()->setCurrentIndex(
+        i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(i);
+}
+
+void ReportList::set_focus() { setFocus(Qt::OtherFocusReason); }
+
+void ReportList::begin_bulk() {
+    if (model_->bulk_) return;
+    model_->beginResetModel();
+    model_->bulk_ = true;
+}
+
+void ReportList::end_bulk() {
+    if (!model_->bulk_) return;
+    model_->bulk_ = false;
+    model_->endResetModel();
+    for (int c = 0; c < column_count(); ++c) apply_width(c);
+}
+
+void ReportList::mouseDoubleClickEvent(QMouseEvent* event) {
+    QTreeView::mouseDoubleClickEvent(event);
+    // Raised for every double-click on the list, on a row or not; the handler looks at the
+    // selection itself.
+    const QPoint p = event->position().toPoint();
+    emit double_clicked(p.x(), p.y(), static_cast<int>(event->button()));
+}

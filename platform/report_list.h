@@ -1,0 +1,66 @@
+// A report-style list: titled columns with widths, items whose first cell is the item text,
+// a selection (-1 for none) and a double-click event. Model/view, so 100,000 rows stay fast.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QTreeView>
+#include <vector>
+
+#include "platform/text.h"
+
+class ReportModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role) const override;
+
+private:
+    friend class ReportList;
+    std::vector<QString> titles_;
+    std::vector<int> widths_;
+    std::vector<Text> cells_;  // items * columns, row by row
+    int items_ = 0;
+    bool bulk_ = false;
+};
+
+class ReportList : public QTreeView {
+    Q_OBJECT
+public:
+    explicit ReportList(QWidget* parent = nullptr);
+
+    int column_count() const;
+    void delete_column(int column);
+    void insert_column(const Text& title, int width);
+    int column_width(int column) const;
+    Text column_title(int column) const;
+
+    void delete_all_items();
+    void add_item(const Text& text);
+    int number_of_items() const;
+    void set_item_text(int item, int column, const Text& text);
+    Text cell_text(int item, int column) const;
+
+    int current_selection() const;
+    void set_current_selection(int item);
+    void set_focus();
+
+    // Between begin_bulk and end_bulk the view is told of the changes once, at the end:
+    // emptying and refilling the list then costs one reset instead of one signal per row.
+    void begin_bulk();
+    void end_bulk();
+    // Appends an item with all its cells at once (cells beyond the columns are dropped).
+    void add_row(std::initializer_list<Text> cells);
+
+signals:
+    void double_clicked(int x, int y, int button);
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void apply_width(int column);
+    ReportModel* model_;
+};

@@ -1,0 +1,176 @@
+// Text operations over GB18030 bytes and the conversions to and from Qt and UTF-8.
+#include "platform/text.h"
+
+#include <iconv.h>
+
+#include <climits>
+#include <cstring>
+#include <stdexcept>
+
+namespace {
+
+// One converter per direction and thread; iconv_open is too slow to call per string.
+class Converter {
+public:
+    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
+        if (cd_ == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv_open failed");
+    }
+    ~Converter() { iconv_close(cd_); }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    std::string run(const char* in, size_t n) {
+        std::string out;
+        out.resize(n * 2 + 8);
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        char* src = const_cast<char*>(in);
+        size_t src_left = n;
+        size_t done = 0;
+        while (src_left > 0) {
+            char* dst = out.data() + done;
+            size_t dst_left = out.size() - done;
+            size_t r = iconv(cd_, &src, &src_left, &dst, &dst_left);
+            done = out.size() - dst_left;
+            if (r != static_cast<size_t>(-1)) break;
+            if (errno == E2BIG) {
+                out.resize(out.size() * 2);
+            } else {
+                // A byte that is no character in the source encoding: keep going past it
+                // with a replacement, so a damaged record still shows the rest of its text.
+                if (out.size() - done < 4) out.resize(out.size() * 2);
+                out[done++] = '?';
+                ++src;
+                --src_left;
+            }
+        }
+        out.resize(done);
+        return out;
+    }
+
+private:
+    iconv_t cd_;
+};
+
+Converter& to_utf8_converter() {
+    thread_local Converter c("UTF-8", "GB18030");
+    return c;
+}
+
+Converter& from_utf8_converter() {
+    thread_local Converter c("GB18030", "UTF-8");
+    return c;
+}
+
+bool all_ascii(const char* p, qsizetype n) {
+    for (qsizetype i = 0; i < n; ++i)
+        if (static_cast<unsigned char>(p[i]) >= 0x80) return false;
+    return true;
+}
+
+}  // namespace
+
+Text text_from_utf8(std::string_view utf8) {
+    if (all_ascii(utf8.data(), utf8.size())) return Text(utf8.data(), utf8.size());
+    std::string s = from_utf8_converter().run(utf8.data(), utf8.size());
+    return Text(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+std::string text_to_utf8(const Text& t) {
+    if (all_ascii(t.constData(), t.size())) return std::string(t.constData(), t.size());
+    return to_utf8_converter().run(t.constData(), t.size());
+}
+
+Text to_text(const QString& s) {
+    QByteArray u = s.toUtf8();
+    return text_from_utf8(std::string_view(u.constData(), u.size()));
+}
+
+QString to_qstring(const Text& t) {
+    std::string u = text_to_utf8(t);
+    return QString::fromUtf8(u.data(), static_cast<qsizetype>(u.size()));
+}
+
+int char_length_at(const char* p, qsizetype n) {
+    auto b = static_cast<unsigned char>(p[0]);
+    if (b < 0x81 || b > 0xFE || n < 2) return 1;
+    auto b1 = static_cast<unsigned char>(p[1]);
+    if (b1 >= 0x30 && b1 <= 0x39) return n >= 4 ? 4 : 1;
+    return 2;
+}
+
+Text fold_latin(const Text& t) {
+    Text out = t;
+    char* p = out.data();
+    const qsizetype n = out.size();
+    for (qsizetype i = 0; i < n;) {
+        char c = p[i];
+        if (c >= 'A' && c <= 'Z') {
+            p[i] = static_cast<char>(c - 'A' + 'a');
+            ++i;
+        } else {
+            i += char_length_at(p + i, n - i);
+        }
+    }
+    return out;
+}
+
+qsizetype find_at_char_start(const char* hay, qsizetype hay_len, const char* needle,
+                             qsizetype needle_len) {
+    if (needle_len == 0) return 0;
+    qsizetype pos = 0;  // always a character start
+    while (pos + needle_len <= hay_len) {
+        const void* hit = memmem(hay + pos, hay_len - pos, needle, needle_len);
+        if (!hit) return -1;
+        qsizetype h = static_cast<const char*>(hit) - hay;
+        while (pos < h) pos += char_length_at(hay + pos, hay_len - pos);
+        if (pos == h) return h;
+    }
+    return -1;
+}
+
+int find_text(const Text& text, const Text& wanted, int start, bool ignore_case) {
+    if (start < 1) start = 1;
+    const qsizetype n = text.size();
+    if (start > n + 1) return -1;
+    Text hay = ignore_case ? fold_latin(text) : text;
+    Text needle = ignore_case ? fold_latin(wanted) : wanted;
+    // Move to the first character start at or after the start position.
+    qsizetype from = 0;
+    while (from < start - 1) from += char_length_at(hay.constData() + from, n - from);
+    if (from > n) return -1;
+    qsizetype r = find_at_char_start(hay.constData() + from, n - from, needle.constData(),
+                                     needle.size());
+    return r < 0 ? -1 : static_cast<int>(from + r + 1);
+}
+
+int text_length(const Text& t) { return static_cast<int>(t.size()); }
+
+Text middle_text(const Text& t, int start, int count) {
+    if (count < 1) return Text();
+    long long first = start;
+    long long last = first + count - 1;  // inclusive, may lie outside the text
+    if (first < 1) first = 1;
+    if (last > t.size()) last = t.size();
+    if (first > last) return Text();
+    return t.mid(static_cast<qsizetype>(first - 1), static_cast<qsizetype>(last - first + 1));
+}
+
+Text number_to_text(long long n) { return QByteArray::number(n); }
+
+int text_to_integer(const Text& t) {
+    qsizetype i = 0;
+    const qsizetype n = t.size();
+    while (i < n && (t[i] == ' ' || t[i] == '\t')) ++i;
+    bool negative = false;
+    if (i < n && (t[i] == '+' || t[i] == '-')) {
+        negative = t[i] == '-';
+        ++i;
+    }
+    long long v = 0;
+    for (; i < n && t[i] >= '0' && t[i] <= '9'; ++i) {
+        v = v * 10 + (t[i] - '0');
+        if (v > static_cast<long long>(INT_MAX) + 1) v = static_cast<long long>(INT_MAX) + 1;
+    }
+    if (negative) return v > INT_MAX ? INT_MIN : static_cast<int>(-v);
+    return v > INT_MAX ? INT_MAX : static_cast<int>(v);
+}

@@ -1,0 +1,190 @@
+// Qt widgets for the controls of the layout tables, and the message-box and modal seams.
+#include "platform/ui.h"
+
+#include <QDialog>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+#include "platform/report_list.h"
+
+namespace {
+
+std::function<void(const MessageBoxCall&)>& message_hook() {
+    static std::function<void(const MessageBoxCall&)> hook;
+    return hook;
+}
+
+std::function<void(QDialog*)>& modal_hook() {
+    static std::function<void(QDialog*)> hook;
+    return hook;
+}
+
+QWidget* make_widget(const ControlSpec& s, QWidget* parent) {
+    const QString caption = QString::fromUtf8(s.caption);
+    switch (s.kind) {
+        case ControlKind::ExtLabel: {
+            auto* l = new ExtLabel(caption, parent);
+            l->setTextFormat(Qt::PlainText);
+            return l;
+        }
+        case ControlKind::Label:
+        case ControlKind::PictureBox: {
+            auto* l = new QLabel(caption, parent);
+            l->setTextFormat(Qt::PlainText);
+            l->setWordWrap((s.flags & kWrap) != 0);
+            l->setAlignment((s.flags & kCentred) ? Qt::AlignCenter
+                                                 : Qt::AlignLeft | Qt::AlignTop);
+            return l;
+        }
+        case ControlKind::GroupBox:
+            return new QGroupBox(caption, parent);
+        case ControlKind::EditBox: {
+            auto* e = new QLineEdit(caption, parent);
+            e->setFrame(true);
+            return e;
+        }
+        case ControlKind::MultiLineEdit: {
+            auto* e = new QPlainTextEdit(caption, parent);
+            e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            e->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            e->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+            e->setTabChangesFocus(true);
+            return e;
+        }
+        case ControlKind::Button:
+            return new QPushButton(caption, parent);
+        case ControlKind::ImageButton: {
+            auto* b = new QToolButton(parent);
+            b->setAutoRaise(true);
+            if (s.picture) {
+                b->setIcon(QIcon(QString::fromUtf8(s.picture)));
+                b->setIconSize(QSize(s.width, s.height));
+            }
+            return b;
+        }
+        case ControlKind::HyperlinkBox: {
+            auto* l = new QLabel(parent);
+            QString address = QString::fromUtf8(s.address ? s.address : "");
+            l->setTextFormat(Qt::RichText);
+            l->setText(QStringLiteral("<a href=\"%1\">%2</a>")
+                           .arg(address.toHtmlEscaped(), caption.toHtmlEscaped()));
+            l->setOpenExternalLinks(true);
+            l->setTextInteractionFlags(Qt::TextBrowserInteraction);
+            return l;
+        }
+        case ControlKind::ReportList:
+            return new ReportList(parent);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TabControl::TabControl(QWidget* parent) : QWidget(parent), bar_(new QTabBar(this)) {
+    bar_->setDrawBase(true);
+    bar_->setExpanding(false);
+    connect(bar_, &QTabBar::currentChanged, this, [this](int index) {
+        show_page(index);
+        emit current_changed(index);
+    });
+}
+
+QWidget* TabControl::add_page(const QString& caption) {
+    auto* page = new QWidget(this);
+    page->setGeometry(0, 0, width(), height());
+    pages_.push_back(page);
+    bar_->addTab(caption);
+    bar_->adjustSize();
+    bar_->raise();
+    show_page(bar_->currentIndex());
+    return page;
+}
+
+QWidget* TabControl::page(int index) const {
+    return index >= 0 && index < count() ? pages_[static_cast<size_t>(index)] : nullptr;
+}
+
+void TabControl::show_page(int index) {
+    for (int i = 0; i < count(); ++i) pages_[static_cast<size_t>(i)]->setVisible(i == index);
+    bar_->raise();
+}
+
+void TabControl::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    for (QWidget* p : pages_) p->setGeometry(0, 0, width(), height());
+}
+
+void ExtLabel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setFont(font());
+    painter.setPen(palette().color(QPalette::WindowText));
+    const QFontMetrics fm(font());
+    const int step = font().pixelSize() > 0 ? font().pixelSize() + 1 : fm.height();
+    int y = fm.ascent();
+    for (const QString& line : text().split(QStringLiteral("\r\n"))) {
+        painter.drawText(0, y, line);
+        y += step;
+    }
+}
+
+void build_controls(QWidget* page, std::span<const ControlSpec> table) {
+    for (const ControlSpec& s : table) {
+        QWidget* parent = s.parent ? find_control<QWidget>(page, s.parent) : page;
+        if (!parent) parent = page;
+        QWidget* w = make_widget(s, parent);
+        w->setObjectName(QString::fromUtf8(s.name));
+        w->setGeometry(s.left, s.top, s.width, s.height);
+        QFont f = w->font();
+        if (s.face) f.setFamily(QString::fromUtf8(s.face));
+        if (s.font_px > 0) f.setPixelSize(s.font_px);
+        f.setWeight(static_cast<QFont::Weight>(s.weight));
+        w->setFont(f);
+        QPalette p = w->palette();
+        p.setColor(QPalette::WindowText, QColor(s.colour));
+        p.setColor(QPalette::Text, QColor(s.colour));
+        w->setPalette(p);
+        w->setFocusPolicy((s.flags & kTabStop) ? Qt::StrongFocus
+                          : s.kind == ControlKind::ReportList ? Qt::ClickFocus
+                                                              : w->focusPolicy());
+        if (s.flags & kHidden) w->setVisible(false);
+    }
+}
+
+void message_box(QWidget* parent, const QString& text, int flags, const QString& title) {
+    if (message_hook()) {
+        message_hook()(MessageBoxCall{text, title, flags});
+        return;
+    }
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    switch (flags & 0x70) {
+        case kMbIconError: icon = QMessageBox::Critical; break;
+        case kMbIconWarning: icon = QMessageBox::Warning; break;
+        case kMbIconInformation: icon = QMessageBox::Information; break;
+        default: break;
+    }
+    QMessageBox box(icon, title.isEmpty() ? QStringLiteral(" ") : title, text, QMessageBox::Ok,
+                    parent);
+    box.exec();
+}
+
+void set_message_box_hook(std::function<void(const MessageBoxCall&)> hook) {
+    message_hook() = std::move(hook);
+}
+
+void run_modal(QDialog* dialog) {
+    if (modal_hook()) {
+        auto hook = modal_hook();
+        QTimer::singleShot(0, dialog, [dialog, hook] { hook(dialog); });
+    }
+    dialog->exec();
+}
+
+void set_modal_hook(std::function<void(QDialog*)> hook) { modal_hook() = std::move(hook); }

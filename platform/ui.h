@@ -1,0 +1,124 @@
+// Windows and their controls built from layout tables, found again by window and name, plus
+// the one seam through which message boxes and modal windows pass (so tests can answer them).
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <span>
+
+#include <QLabel>
+#include <QTabBar>
+#include <vector>
+
+class QDialog;
+
+// A tab control whose pages cover the whole control, tab bar included, so that the positions
+// of a page's controls are relative to the tab control itself, as the layouts store them.
+class TabControl : public QWidget {
+    Q_OBJECT
+public:
+    explicit TabControl(QWidget* parent = nullptr);
+    QWidget* add_page(const QString& caption);
+    int count() const { return static_cast<int>(pages_.size()); }
+    QWidget* page(int index) const;
+    int current_index() const { return bar_->currentIndex(); }
+    void set_current_index(int index) { bar_->setCurrentIndex(index); }
+    QTabBar* bar() const { return bar_; }
+
+signals:
+    void current_changed(int index);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void show_page(int index);
+    QTabBar* bar_;
+    std::vector<QWidget*> pages_;
+};
+
+// A label that draws its lines one below the other at a fixed step of the character height,
+// so a framed card of full-width and half-width characters keeps its straight edges.
+class ExtLabel : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+enum class ControlKind {
+    Label,
+    ExtLabel,  // a label that keeps line breaks and may take a face of its own
+    GroupBox,
+    EditBox,
+    MultiLineEdit,
+    Button,
+    ImageButton,
+    HyperlinkBox,
+    ReportList,
+    PictureBox,
+};
+
+enum ControlFlag : unsigned {
+    kCentred = 1u << 0,
+    kWrap = 1u << 1,
+    kHidden = 1u << 2,
+    kSunken = 1u << 3,
+    kTabStop = 1u << 4,
+};
+
+// One row of a layout table: where a control stands, what it says and how it looks.
+// Positions are relative to the parent (the page, or the group box named in parent).
+struct ControlSpec {
+    const char* name;
+    ControlKind kind;
+    int left, top, width, height;
+    const char* caption = "";      // UTF-8 in the source
+    const char* parent = nullptr;  // a group box of the same table, or null for the page
+    int font_px = 0;               // character height in pixels; 0 keeps the default font
+    int weight = 400;              // 400 normal, 700 bold
+    QRgb colour = qRgb(0, 0, 0);   // text colour
+    unsigned flags = 0;
+    const char* face = nullptr;  // font family; null keeps the default family
+    const char* picture = nullptr;  // resource path of an image button's picture
+    const char* address = nullptr;  // a hyperlink box's address
+};
+
+// Creates every control of the table on page, with its name as object name.
+void build_controls(QWidget* page, std::span<const ControlSpec> table);
+
+// The control of a window (or page) by its name in the layout; null when there is none.
+template <class T>
+T* find_control(const QWidget* window, const char* name) {
+    return window->findChild<T*>(QString::fromUtf8(name));
+}
+
+// Message box flags as the pages pass them.
+enum MessageBoxFlags : int {
+    kMbOk = 0,
+    kMbIconError = 16,
+    kMbIconWarning = 48,
+    kMbIconInformation = 64,
+};
+
+struct MessageBoxCall {
+    QString text;
+    QString title;
+    int flags;
+};
+
+// Shows a modal message box and returns when the user closed it.
+void message_box(QWidget* parent, const QString& text, int flags, const QString& title = {});
+
+// Tests answer message boxes here instead of a person: while a hook is set, message_box calls
+// it and shows nothing. Pass an empty function to remove it.
+void set_message_box_hook(std::function<void(const MessageBoxCall&)> hook);
+
+// Runs a window modally; returns when it is closed. While a modal hook is set it is called
+// with the window once the modal loop runs, so a test can fill it in and press its buttons.
+void run_modal(QDialog* dialog);
+void set_modal_hook(std::function<void(QDialog*)> hook);

@@ -1,0 +1,4 @@
+// The program file: everything happens in program_entry.
+#include "shell/main_window.h"
+
+int main(int argc, char** argv) { return program_entry(argc, argv); }

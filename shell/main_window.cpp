@@ -1,0 +1,154 @@
+// 主窗口 and its "关于" page, start-up (init_main_window), exit (close_databases, free_globals)
+// and the program entry.
+#include "shell/main_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <array>
+
+#include "platform/ui.h"
+#include "resources/settings.h"
+
+namespace {
+
+constexpr const char* kPageCaptions[] = {"答题器", "阵法", "人物介绍", "装备介绍", "星级奖励说明", "关于"};
+
+constexpr QRgb kThanksViolet = qRgb(88, 48, 224);
+
+// The about card is drawn in a face whose full-width characters are exactly two half-width
+// characters wide, so the right edge of the frame stays straight.
+constexpr const char* kCardFace = "Noto Sans Mono CJK SC";
+
+const ControlSpec kAboutPage[] = {
+    {.name = "分组框2", .kind = ControlKind::GroupBox, .left = 9, .top = 48, .width = 200, .height = 240},
+    {.name = "标签14", .kind = ControlKind::Label, .left = 8, .top = 16, .width = 40, .height = 16,
+     .caption = "感谢", .parent = "分组框2"},
+    {.name = "标签15", .kind = ControlKind::Label, .left = 32, .top = 42, .width = 80, .height = 24,
+     .caption = settings::thanked_names, .parent = "分组框2", .font_px = 16, .weight = 700,
+     .colour = kThanksViolet},
+    {.name = "标签16", .kind = ControlKind::Label, .left = 56, .top = 75, .width = 128, .height = 32,
+     .caption = "帮忙完善答题器题目", .parent = "分组框2"},
+    {.name = "标签_阵法名称1", .kind = ControlKind::ExtLabel, .left = 272, .top = 136, .width = 256,
+     .height = 192, .font_px = 16, .weight = 700, .face = kCardFace},
+};
+
+constexpr int kCardWidth = 28;  // bytes per line, stars included
+constexpr int kCardInner = kCardWidth - 4;
+
+// Cuts t to at most n bytes without splitting a character.
+Text cut_to(const Text& t, int n) {
+    int end = 0;
+    while (end < t.size()) {
+        int len = char_length_at(t.constData() + end, t.size() - end);
+        if (end + len > n) break;
+        end += len;
+    }
+    return t.left(end);
+}
+
+Text card_line(const Text& item, int spaces_before) {
+    Text inner = cut_to(item, kCardInner);
+    int before = std::min(spaces_before, kCardInner - static_cast<int>(inner.size()));
+    inner = Text(before, ' ') + inner;
+    inner += Text(kCardInner - inner.size(), ' ');
+    return gbk("★") + inner + gbk("★");
+}
+
+}  // namespace
+
+Text about_card_text() {
+    const Text stars = gbk("★★★★★★★★★★★★★★");
+    std::array<Text, 11> lines;
+    lines[0] = lines[10] = stars;
+    for (int i = 1; i < 10; ++i) lines[i] = card_line(Text(), 0);
+    lines[2] = card_line(gbk("作者：") + gbk(settings::author_name), 4);
+    lines[5] = card_line(gbk("Q Q：") + gbk(settings::author_contact), 5);
+    lines[7] = card_line(gbk("Qelvar辅助工具QQ群"), 3);
+    lines[9] = card_line(gbk(settings::contact_group_number), 7);
+    Text card;
+    for (size_t i = 0; i < lines.size(); ++i) card += (i ? Text("\r\n") : Text()) + lines[i];
+    return card;
+}
+
+MainWindow::MainWindow(const QString& run_dir, QWidget* parent) : QWidget(parent) {
+    ctx_.run_dir = run_dir;
+    ctx_.main_window = this;
+    setObjectName(QStringLiteral("主窗口"));
+    setWindowTitle(QStringLiteral("Qelvar辅助工具V2.1.0"));
+    setWindowIcon(QIcon(QStringLiteral(":/icon.ico")));
+    setGeometry(50, 50, 800, 600);
+
+    auto* tabs = new TabControl(this);
+    tabs->setObjectName(QStringLiteral("选择夹1"));
+    tabs->setGeometry(-1, 0, 800, 600);
+    tabs->setFocusPolicy(Qt::NoFocus);
+    for (const char* caption : kPageCaptions) tabs->add_page(QString::fromUtf8(caption));
+
+    QWidget* about = tabs->page(5);
+    build_controls(about, kAboutPage);
+    find_control<QLabel>(about, "标签_阵法名称1")->setText(to_qstring(about_card_text()));
+
+    tabs->set_current_index(0);
+    init_main_window(ctx_);
+}
+
+MainWindow::~MainWindow() = default;
+
+TabControl* MainWindow::tabs() const { return findChild<TabControl*>(QStringLiteral("选择夹1")); }
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!closed_) {
+        closed_ = true;
+        close_databases(ctx_);
+    }
+    event->accept();
+}
+
+void startup_noop() {}
+
+void init_main_window(AppContext& ctx) {
+    ctx.store.open_file(ctx.data_path("\\qzv.db"), gbk("答题数据库"), false);
+    ctx.store.make_current(ctx.data_path("\\qzv.db"));
+}
+
+void close_databases(AppContext& ctx) {
+    for (const char* alias : {"答题数据库", "阵法数据库", "人物数据库", "星星奖励数据库"})
+        ctx.store.close_file(gbk(alias));
+}
+
+std::vector<std::string> free_globals(Globals& g) {
+    std::vector<std::string> released;
+    auto release = [&](Text& t, const char* name) {
+        if (t.isNull()) return;  // never written, or emptied to nothing
+        t = Text();
+        released.emplace_back(name);
+    };
+    release(g.current_star_grade, "current_star_grade");
+    release(g.star_head_pictures, "star_head_pictures");
+    release(g.star_name_pictures, "star_name_pictures");
+    release(g.star_photo_pictures, "star_photo_pictures");
+    release(g.weapon_icons, "weapon_icons");
+    release(g.necklace_icons, "necklace_icons");
+    release(g.shoe_icons, "shoe_icons");
+    release(g.clothes_icons, "clothes_icons");
+    release(g.weapon_name_pictures, "weapon_name_pictures");
+    release(g.necklace_name_pictures, "necklace_name_pictures");
+    release(g.shoe_name_pictures, "shoe_name_pictures");
+    release(g.clothes_name_pictures, "clothes_name_pictures");
+    release(g.edit_id, "edit_id");
+    release(g.edit_question, "edit_question");
+    release(g.edit_answer, "edit_answer");
+    return released;
+}
+
+int program_entry(int argc, char** argv) {
+    startup_noop();
+    QApplication app(argc, argv);
+    auto* window = new MainWindow(QCoreApplication::applicationDirPath());
+    window->show();
+    app.exec();
+    // The end of the program: the globals go first, then the window that owns them.
+    free_globals(window->context().globals);
+    delete window;
+    return 0;
+}
