@@ -7,7 +7,9 @@
 #include <array>
 
 #include "platform/ui.h"
+#include "reference/star_reward_page.h"
 #include "resources/settings.h"
+#include "shell/page_switch.h"
 
 namespace {
 
@@ -84,12 +86,14 @@ MainWindow::MainWindow(const QString& run_dir, QWidget* parent) : QWidget(parent
     tabs->setFocusPolicy(Qt::NoFocus);
     for (const char* caption : kPageCaptions) tabs->add_page(QString::fromUtf8(caption));
 
+    build_star_reward_page(tabs->page(4));
     QWidget* about = tabs->page(5);
     build_controls(about, kAboutPage);
     find_control<QLabel>(about, "标签_阵法名称1")->setText(to_qstring(about_card_text()));
 
     tabs->set_current_index(0);
     init_main_window(ctx_);
+    connect(tabs, &TabControl::current_changed, this, [this] { switch_page(ctx_); });
 }
 
 MainWindow::~MainWindow() = default;
