@@ -1,0 +1,215 @@
+// 增改窗口: its layout, filling it from the selected row, and storing what the player typed.
+#include "quiz/edit_window.h"
+
+#include <QDialog>
+#include <QFontDatabase>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSet>
+#include <memory>
+#include <random>
+
+#include "platform/ui.h"
+#include "quiz/quiz_page.h"
+
+namespace {
+
+constexpr QRgb kBlack = qRgb(0, 0, 0);
+
+const ControlSpec kEditWindow[] = {
+    {.name = "标签1",
+     .kind = ControlKind::Label,
+     .left = 96,
+     .top = 16,
+     .width = 176,
+     .height = 24,
+     .caption = "增加/修改问题",
+     .font_px = 21,
+     .weight = 400,
+     .colour = kBlack,
+     .flags = kCentred},
+    {.name = "问题",
+     .kind = ControlKind::Label,
+     .left = 24,
+     .top = 72,
+     .width = 32,
+     .height = 24,
+     .caption = "问题",
+     .colour = kBlack},
+    {.name = "编辑框_问题",
+     .kind = ControlKind::MultiLineEdit,
+     .left = 80,
+     .top = 52,
+     .width = 280,
+     .height = 64,
+     .colour = kBlack,
+     .flags = kSunken | kTabStop},
+    {.name = "答案",
+     .kind = ControlKind::Label,
+     .left = 24,
+     .top = 132,
+     .width = 32,
+     .height = 24,
+     .caption = "答案",
+     .colour = kBlack},
+    {.name = "编辑框_答案",
+     .kind = ControlKind::EditBox,
+     .left = 80,
+     .top = 128,
+     .width = 280,
+     .height = 32,
+     .flags = kTabStop},
+    {.name = "按钮1",
+     .kind = ControlKind::Button,
+     .left = 152,
+     .top = 176,
+     .width = 88,
+     .height = 40,
+     .caption = "确定",
+     .flags = kTabStop},
+};
+
+// The title is drawn in 微软雅黑 where the machine has it; elsewhere in a simplified-Chinese
+// face, so the characters keep their size instead of falling back glyph by glyph.
+QString title_face() {
+    const QStringList all = QFontDatabase::families();
+    for (const char* name : {"微软雅黑", "Microsoft YaHei"})
+        if (all.contains(QString::fromUtf8(name))) return QString::fromUtf8(name);
+    const QStringList chinese = QFontDatabase::families(QFontDatabase::SimplifiedChinese);
+    for (const char* name : {"Noto Sans CJK SC", "Source Han Sans SC", "WenQuanYi Micro Hei"})
+        if (chinese.contains(QString::fromUtf8(name))) return QString::fromUtf8(name);
+    return chinese.isEmpty() ? QString() : chinese.first();
+}
+
+QuestionKeySource& key_source() {
+    static QuestionKeySource source = system_key_source();
+    return source;
+}
+
+// The Windows edit box this file format comes from gives its line breaks as CR LF. The raw
+// text is taken rather than toPlainText, which would also turn no-break spaces into spaces.
+Text multi_line_text(const QPlainTextEdit* box) {
+    QString raw = box->document()->toRawText();
+    QString out;
+    out.reserve(raw.size());
+    for (QChar c : raw) {
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            out += QStringLiteral("\r\n");
+        else
+            out += c;
+    }
+    return to_text(out);
+}
+
+QPlainTextEdit* question_box(QDialog* w) {
+    return find_control<QPlainTextEdit>(w, "编辑框_问题");
+}
+QLineEdit* answer_box(QDialog* w) {
+    return find_control<QLineEdit>(w, "编辑框_答案");
+}
+
+}  // namespace
+
+QuestionKeySource system_key_source() {
+    auto engine = std::make_shared<std::mt19937>(std::random_device{}());
+    return {
+        .now = [] { return QDateTime::currentDateTime(); },
+        .random = [engine](
+                      int low,
+                      int high) { return std::uniform_int_distribution<int>(low, high)(*engine); },
+    };
+}
+
+void set_question_key_source(QuestionKeySource source) {
+    key_source() = (source.now && source.random) ? std::move(source) : system_key_source();
+}
+
+Text make_question_key(const QuestionKeySource& source,
+                       const std::function<bool(const Text&)>& taken) {
+    // One second offers 9000 keys; after this many misses the clock is read again.
+    constexpr int kDrawsPerReading = 20000;
+    for (;;) {
+        Text moment = number_to_text(source.now().date().year());
+        moment += number_to_text(source.now().date().month());
+        moment += number_to_text(source.now().date().day());
+        moment += number_to_text(source.now().time().hour());
+        moment += number_to_text(source.now().time().minute());
+        moment += number_to_text(source.now().time().second());
+        for (int draw = 0; draw < kDrawsPerReading; ++draw) {
+            Text key = moment + number_to_text(source.random(1000, 9999));
+            if (!taken || !taken(key)) return key;
+        }
+    }
+}
+
+void open_edit_window(AppContext& ctx) {
+    auto window = std::make_unique<QDialog>(ctx.main_window);
+    window->setObjectName(QStringLiteral("增改窗口"));
+    window->setWindowTitle(QStringLiteral("增改窗口"));
+    window->setWindowIcon(QIcon(QStringLiteral(":/icon.ico")));
+    build_controls(window.get(), kEditWindow);
+    if (auto* title = find_control<QLabel>(window.get(), "标签1")) {
+        QFont f = title->font();
+        const QString face = title_face();
+        if (!face.isEmpty()) f.setFamily(face);
+        title->setFont(f);
+    }
+    // Placed after the controls so the window keeps the layout's size and not a size hint.
+    window->setGeometry(50, 50, 391, 265);
+    QDialog* w = window.get();
+    QObject::connect(find_control<QPushButton>(w, "按钮1"), &QPushButton::clicked, w,
+                     [&ctx, w] { save_question(ctx, w); });
+    load_edit_window(ctx, w);
+    run_modal(w);
+}
+
+void load_edit_window(AppContext& ctx, QDialog* window) {
+    if (ctx.globals.edit_id.isEmpty()) return;
+    question_box(window)->setPlainText(to_qstring(ctx.globals.edit_question));
+    answer_box(window)->setText(to_qstring(ctx.globals.edit_answer));
+}
+
+void save_question(AppContext& ctx, QDialog* window) {
+    RecordStore& store = ctx.store;
+    const std::vector<Text>& fields = quiz_fields();
+    StoreResult result;
+    if (ctx.globals.edit_id.isEmpty()) {
+        // Two questions sharing a key would be corrected together, so the key must be new.
+        QSet<Text> used;
+        store.go_first();
+        for (int k = store.record_count(); k > 0; --k) {
+            used.insert(store.read_field(fields[0]));
+            store.skip_next();
+        }
+        const Text key =
+            make_question_key(key_source(), [&used](const Text& t) { return used.contains(t); });
+        const Text question = multi_line_text(question_box(window));
+        const Text answer = to_text(answer_box(window)->text());
+        result = store.add_record({key, question, answer});
+    } else {
+        store.go_first();
+        for (int k = store.record_count(); k > 0; --k) {
+            if (store.read_field(fields[0]) == ctx.globals.edit_id) {
+                const Text question = multi_line_text(question_box(window));
+                const Text answer = to_text(answer_box(window)->text());
+                result = store.modify_record({ctx.globals.edit_id, question, answer});
+                break;
+            }
+            store.skip_next();
+        }
+    }
+    if (!result.ok) {
+        // What was typed stays in the window, so the player can try again or copy it out.
+        message_box(window,
+                    QStringLiteral("问题没有保存：%1")
+                        .arg(result.error.isEmpty() ? QStringLiteral("写入失败") : result.error),
+                    kMbIconError, QStringLiteral("友情提示"));
+        return;
+    }
+    ctx.globals.edit_id = Text();
+    window->done(QDialog::Accepted);
+    fill_quiz_list(ctx);
+}

@@ -1,0 +1,73 @@
+// Adding, correcting and deleting questions from the "答题器" page. The selected row is handed
+// to 增改窗口 through the globals edit_id, edit_question and edit_answer.
+#include "quiz/quiz_edit.h"
+
+#include "platform/report_list.h"
+#include "platform/ui.h"
+#include "quiz/edit_window.h"
+#include "quiz/quiz_page.h"
+
+namespace {
+
+ReportList* quiz_list(const AppContext& ctx) {
+    return find_control<ReportList>(ctx.main_window, "超级列表框1");
+}
+
+// Copies the selected row into the globals; false (and nothing read) when no row is selected.
+bool take_selected_row(AppContext& ctx) {
+    ReportList* list = quiz_list(ctx);
+    const int i = list->current_selection();
+    if (i == -1) return false;
+    ctx.globals.edit_id = list->cell_text(i, 3);
+    ctx.globals.edit_question = list->cell_text(i, 1);
+    ctx.globals.edit_answer = list->cell_text(i, 2);
+    return true;
+}
+
+}  // namespace
+
+void add_question(AppContext& ctx) {
+    ctx.globals.edit_id = Text();
+    open_edit_window(ctx);
+}
+
+void modify_selected_question(AppContext& ctx) {
+    if (!take_selected_row(ctx)) {
+        message_box(ctx.main_window, QStringLiteral("请选择要修改的问题呢！"), kMbIconInformation,
+                    QStringLiteral("友情提示"));
+        return;
+    }
+    open_edit_window(ctx);
+}
+
+void modify_double_clicked_question(AppContext& ctx, int, int, int) {
+    modify_selected_question(ctx);
+}
+
+void delete_selected_question(AppContext& ctx) {
+    if (!take_selected_row(ctx)) return;
+    RecordStore& store = ctx.store;
+    const std::vector<Text>& fields = quiz_fields();
+    const Globals& g = ctx.globals;
+    StoreResult result;
+    store.go_first();
+    for (int k = store.record_count(); k > 0; --k) {
+        if (store.read_field(fields[0]) == g.edit_id &&
+            store.read_field(fields[1]) == g.edit_question &&
+            store.read_field(fields[2]) == g.edit_answer) {
+            result = store.delete_record();
+            if (result.ok) result = store.purge_deleted();
+            break;
+        }
+        store.skip_next();
+    }
+    ctx.globals.edit_id = Text();
+    if (!result.ok) {
+        message_box(ctx.main_window,
+                    QStringLiteral("问题没有删除：%1")
+                        .arg(result.error.isEmpty() ? QStringLiteral("写入失败") : result.error),
+                    kMbIconError, QStringLiteral("友情提示"));
+    }
+    // Rebuilt either way, so the list shows what the file holds.
+    fill_quiz_list(ctx);
+}

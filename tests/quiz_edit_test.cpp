@@ -1,0 +1,618 @@
+// Adding, correcting and deleting questions through the page's image buttons, the list's
+// double-click and the modal 增改窗口, checked against the file as a fresh store reads it.
+#include "quiz/quiz_edit.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
+#include <QToolButton>
+#include <deque>
+
+#include "fixtures.h"
+#include "platform/report_list.h"
+#include "platform/ui.h"
+#include "quiz/edit_window.h"
+#include "shell/main_window.h"
+
+// Readable failure messages for texts.
+void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+using Row = QStringList;  // 编号, 问题, 答案 (the list adds the running number first)
+
+// What a test saw of 增改窗口 while it was open.
+struct Seen {
+    int openings = 0;
+    QString first_question, first_answer;  // the boxes as the window opened
+    bool stayed_open = false;              // still shown after the test's actions
+    QString last_question, last_answer;    // the boxes when it was still open
+};
+
+QuestionKeySource fixed_source(QDateTime moment, std::deque<int> draws, int* calls = nullptr) {
+    auto queue = std::make_shared<std::deque<int>>(std::move(draws));
+    return {.now = [moment] { return moment; },
+            .random =
+                [queue, calls](int low, int high) {
+                    EXPECT_EQ(low, 1000);
+                    EXPECT_EQ(high, 9999);
+                    if (calls) ++*calls;
+                    int v = queue->front();
+                    if (queue->size() > 1) queue->pop_front();
+                    return v;
+                }};
+}
+
+// Types text as key events carrying each character, so Chinese reaches the box as typed
+// (QTest::keyClicks only carries Latin-1).
+void type_into(QWidget* w, const QString& text) {
+    for (QChar c : text) {
+        QTest::sendKeyEvent(QTest::Press, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+// The next widget that Tab moves to from w.
+QWidget* next_tab_stop(QWidget* w) {
+    for (QWidget* n = w->nextInFocusChain(); n && n != w; n = n->nextInFocusChain())
+        if ((n->focusPolicy() & Qt::TabFocus) && n->isVisible() && n->isEnabled() &&
+            !w->isAncestorOf(n))
+            return n;
+    return nullptr;
+}
+
+const QDateTime kMarchFifth(QDate(2024, 3, 5), QTime(8, 7, 9));
+
+class QuizEditTest : public ::testing::Test {
+  protected:
+    QTemporaryDir dir;
+    std::unique_ptr<MainWindow> window;
+    std::vector<MessageBoxCall> messages;
+    QPointer<QDialog> last_window;
+
+    void SetUp() override {
+        set_message_box_hook([this](const MessageBoxCall& c) { messages.push_back(c); });
+    }
+    void TearDown() override {
+        set_modal_hook({});
+        set_message_box_hook({});
+        set_question_key_source({});
+        window.reset();
+    }
+
+    void start(const std::vector<QuizRow>& rows) {
+        QFile::remove(file_path());
+        write_quiz_file(dir.path(), rows);
+        window = std::make_unique<MainWindow>(dir.path());
+        window->show();
+    }
+    AppContext& ctx() { return window->context(); }
+    QString file_path() const { return dir.path() + "/qzv.db"; }
+    ReportList* list() const { return find_control<ReportList>(window.get(), "超级列表框1"); }
+    QLineEdit* search_box() const { return find_control<QLineEdit>(window.get(), "查询编辑框"); }
+    void press(const char* button) { find_control<QToolButton>(window.get(), button)->click(); }
+    void double_click_row(int row) {
+        const QRect r = list()->visualRect(list()->model()->index(row, 1));
+        QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, r.center());
+    }
+    void double_click_below_rows() {
+        QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {},
+                           QPoint(40, list()->viewport()->height() - 10));
+    }
+
+    // Runs trigger; while 增改窗口 is open, act works on it. A window act leaves open is
+    // closed afterwards as the player would close it, so the test never hangs.
+    Seen run(const std::function<void()>& trigger, const std::function<void(QDialog*)>& act) {
+        Seen seen;
+        set_modal_hook([&](QDialog* d) {
+            ++seen.openings;
+            last_window = d;
+            seen.first_question = question_box(d)->toPlainText();
+            seen.first_answer = answer_box(d)->text();
+            act(d);
+            if (d->isVisible()) {
+                seen.stayed_open = true;
+                seen.last_question = question_box(d)->toPlainText();
+                seen.last_answer = answer_box(d)->text();
+                d->close();
+            }
+        });
+        trigger();
+        set_modal_hook({});
+        EXPECT_TRUE(last_window.isNull()) << "增改窗口 outlives its opening";
+        return seen;
+    }
+    static QPlainTextEdit* question_box(QDialog* d) {
+        return find_control<QPlainTextEdit>(d, "编辑框_问题");
+    }
+    static QLineEdit* answer_box(QDialog* d) { return find_control<QLineEdit>(d, "编辑框_答案"); }
+    // Replaces the boxes' contents by typing, and presses 确定.
+    static std::function<void(QDialog*)> type_and_confirm(const QString& q, const QString& a) {
+        return [q, a](QDialog* d) {
+            question_box(d)->clear();
+            answer_box(d)->clear();
+            type_into(question_box(d), q);
+            type_into(answer_box(d), a);
+            find_control<QPushButton>(d, "按钮1")->click();
+        };
+    }
+
+    // The quiz file as a fresh store reads it.
+    std::vector<Row> file_rows() const {
+        RecordStore s;
+        const Text path = to_text(dir.path()) + gbk("\\qzv.db");
+        s.open_file(path, gbk("check"), false);
+        s.make_current(path);
+        std::vector<Row> rows;
+        s.go_first();
+        for (int k = s.record_count(); k > 0; --k) {
+            Row r;
+            for (const char* f : {"编号", "问题", "答案"}) r << to_qstring(s.read_field(gbk(f)));
+            rows.push_back(r);
+            s.skip_next();
+        }
+        return rows;
+    }
+    // The list's rows: running number, question, answer, 编号.
+    std::vector<Row> list_rows() const {
+        std::vector<Row> rows;
+        for (int i = 0; i < list()->number_of_items(); ++i) {
+            Row r;
+            for (int c = 0; c < 4; ++c) r << to_qstring(list()->cell_text(i, c));
+            rows.push_back(r);
+        }
+        return rows;
+    }
+};
+
+const std::vector<QuizRow> kThree = {
+    {"2023111122334455", "中国的首都是哪里", "北京"},
+    {"2023111122334466", "水的化学式是什么", "H2O"},
+    {"2023111122334477", "一年有几个季节", "四个"},
+};
+
+TEST_F(QuizEditTest, WindowLayout) {
+    start(kThree);
+    run([&] { press("add"); },
+        [](QDialog* d) {
+            EXPECT_EQ(d->objectName(), QStringLiteral("增改窗口"));
+            EXPECT_EQ(d->windowTitle(), QStringLiteral("增改窗口"));
+            EXPECT_TRUE(d->isModal());
+            EXPECT_FALSE(d->windowIcon().isNull());
+            EXPECT_EQ(d->geometry(), QRect(50, 50, 391, 265));
+            struct Place {
+                const char* name;
+                QRect at;
+            };
+            for (const Place& p :
+                 {Place{"标签1", {96, 16, 176, 24}}, Place{"问题", {24, 72, 32, 24}},
+                  Place{"编辑框_问题", {80, 52, 280, 64}}, Place{"答案", {24, 132, 32, 24}},
+                  Place{"编辑框_答案", {80, 128, 280, 32}}, Place{"按钮1", {152, 176, 88, 40}}}) {
+                QWidget* w = find_control<QWidget>(d, p.name);
+                ASSERT_NE(w, nullptr) << p.name;
+                EXPECT_EQ(w->geometry(), p.at) << p.name;
+                EXPECT_TRUE(w->isVisible()) << p.name;
+            }
+            auto* title = find_control<QLabel>(d, "标签1");
+            EXPECT_EQ(title->text(), QStringLiteral("增加/修改问题"));
+            EXPECT_EQ(title->font().pixelSize(), 21);
+            EXPECT_EQ(title->font().weight(), QFont::Normal);
+            EXPECT_FALSE(title->font().family().isEmpty());
+            EXPECT_EQ(find_control<QPushButton>(d, "按钮1")->text(), QStringLiteral("确定"));
+            EXPECT_EQ(question_box(d)->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+            // Tab goes from the question to the answer to 确定.
+            EXPECT_EQ(next_tab_stop(question_box(d)), answer_box(d));
+            EXPECT_EQ(next_tab_stop(answer_box(d)), find_control<QPushButton>(d, "按钮1"));
+        });
+}
+
+TEST_F(QuizEditTest, AddRightAfterStartup) {
+    start(kThree);
+    const Seen seen = run([&] { press("add"); },
+                          type_and_confirm(QStringLiteral("新问题"), QStringLiteral("新答案")));
+    EXPECT_EQ(seen.openings, 1);
+    EXPECT_EQ(seen.first_question, "");
+    EXPECT_EQ(seen.first_answer, "");
+    EXPECT_FALSE(seen.stayed_open);
+
+    const std::vector<Row> rows = file_rows();
+    ASSERT_EQ(rows.size(), 4u);
+    const QString key = rows[3][0];
+    EXPECT_GE(key.size(), 13);
+    EXPECT_LE(key.size(), 18);
+    EXPECT_TRUE(QRegularExpression("^[0-9]+$").match(key).hasMatch()) << key.toStdString();
+    EXPECT_TRUE(key.startsWith(QString::number(QDate::currentDate().year())));
+    EXPECT_EQ(rows[3][1], "新问题");
+    EXPECT_EQ(rows[3][2], "新答案");
+    EXPECT_EQ(list_rows().back(), (Row{"4", "新问题", "新答案", key}));
+    EXPECT_EQ(list()->current_selection(), 3);
+    EXPECT_TRUE(ctx().globals.edit_id.isNull());
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(QuizEditTest, ModifyByButtonAndByDoubleClick) {
+    struct Case {
+        const char* how;
+        bool double_click;
+    };
+    for (const Case& c : {Case{"update", false}, Case{"double-click", true}}) {
+        SCOPED_TRACE(c.how);
+        window.reset();
+        start(kThree);
+        const Seen seen = run(
+            [&] {
+                if (c.double_click) {
+                    double_click_row(1);
+                } else {
+                    list()->set_current_selection(1);
+                    press("update");
+                }
+            },
+            type_and_confirm(QStringLiteral("水的分子式"), QStringLiteral("H₂O")));
+        EXPECT_EQ(seen.openings, 1);
+        EXPECT_EQ(seen.first_question, "水的化学式是什么");
+        EXPECT_EQ(seen.first_answer, "H2O");
+        EXPECT_EQ(file_rows(), (std::vector<Row>{{"2023111122334455", "中国的首都是哪里", "北京"},
+                                                 {"2023111122334466", "水的分子式", "H₂O"},
+                                                 {"2023111122334477", "一年有几个季节", "四个"}}));
+        EXPECT_EQ(list_rows()[1], (Row{"2", "水的分子式", "H₂O", "2023111122334466"}));
+        EXPECT_EQ(list()->current_selection(), 2) << "the refill selects the last item";
+        EXPECT_TRUE(ctx().globals.edit_id.isNull());
+        EXPECT_EQ(ctx().globals.edit_question, gbk("水的化学式是什么"));
+    }
+}
+
+TEST_F(QuizEditTest, ClosingWithoutConfirmSavesNothingAndAddStartsEmpty) {
+    start(kThree);
+    const Seen closed = run(
+        [&] {
+            list()->set_current_selection(0);
+            press("update");
+        },
+        [](QDialog* d) {
+            type_into(question_box(d), "改了一半");
+            d->close();
+        });
+    EXPECT_EQ(closed.first_question, "中国的首都是哪里");
+    EXPECT_EQ(ctx().globals.edit_id, gbk("2023111122334455")) << "kept when closed";
+    EXPECT_EQ(file_rows().size(), 3u);
+
+    const Seen added = run([&] { press("add"); },
+                           type_and_confirm(QStringLiteral("另一题"), QStringLiteral("另一答")));
+    EXPECT_EQ(added.first_question, "");
+    EXPECT_EQ(added.first_answer, "");
+    const std::vector<Row> rows = file_rows();
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0], (Row{"2023111122334455", "中国的首都是哪里", "北京"}));
+    EXPECT_EQ(rows[3][1], "另一题");
+    EXPECT_NE(rows[3][0], "2023111122334455");
+}
+
+TEST_F(QuizEditTest, NothingSelected) {
+    struct Case {
+        const char* how;
+        std::vector<QuizRow> rows;
+        bool double_click;
+        const char* search = "";
+    };
+    const Case cases[] = {
+        {"update, empty book", {}, false},
+        {"update after a search", kThree, false, "水"},
+        {"double-click below the rows", kThree, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        window.reset();
+        messages.clear();
+        start(c.rows);
+        if (*c.search)
+            type_into(search_box(), QString::fromUtf8(c.search));
+        else
+            list()->set_current_selection(-1);
+        ctx().globals.edit_id = gbk("earlier");
+        const Seen seen = run([&] { c.double_click ? double_click_below_rows() : press("update"); },
+                              [](QDialog*) {});
+        EXPECT_EQ(seen.openings, 0);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text, QStringLiteral("请选择要修改的问题呢！"));
+        EXPECT_EQ(messages[0].title, QStringLiteral("友情提示"));
+        EXPECT_EQ(messages[0].flags, 64);
+        EXPECT_EQ(ctx().globals.edit_id, gbk("earlier"));
+
+        // del with nothing selected changes nothing and says nothing.
+        messages.clear();
+        const QByteArray before = [&] {
+            QFile f(file_path());
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }();
+        const std::vector<Row> shown = list_rows();
+        press("del");
+        EXPECT_TRUE(messages.empty());
+        EXPECT_EQ(list_rows(), shown);
+        EXPECT_EQ(ctx().globals.edit_id, gbk("earlier"));
+        QFile f(file_path());
+        f.open(QIODevice::ReadOnly);
+        EXPECT_EQ(f.readAll(), before);
+    }
+}
+
+TEST_F(QuizEditTest, DeleteRemovesTheFirstRecordEqualInAllThreeFields) {
+    start({{"7", "甲", "乙"},
+           {"8", "丙", "丁 "},  // differs from the row only by a trailing space
+           {"8", "丙", "丁"},   // the first exact match: this one goes
+           {"8", "丙", "丁"},   // the selected row
+           {"9", "ABC", "x"}});
+    list()->set_current_selection(3);
+    press("del");
+    EXPECT_TRUE(messages.empty()) << "no confirmation";
+    EXPECT_EQ(file_rows(),
+              (std::vector<Row>{
+                  {"7", "甲", "乙"}, {"8", "丙", "丁 "}, {"8", "丙", "丁"}, {"9", "ABC", "x"}}));
+    EXPECT_EQ(list_rows(), (std::vector<Row>{{"1", "甲", "乙", "7"},
+                                             {"2", "丙", "丁 ", "8"},
+                                             {"3", "丙", "丁", "8"},
+                                             {"4", "ABC", "x", "9"}}));
+    EXPECT_EQ(list()->current_selection(), 3);
+    EXPECT_TRUE(ctx().globals.edit_id.isNull());
+    EXPECT_EQ(ctx().globals.edit_question, gbk("丙"));
+    EXPECT_EQ(ctx().globals.edit_answer, gbk("丁"));
+
+    // The first item goes; the rest are numbered from 1 again.
+    list()->set_current_selection(0);
+    press("del");
+    EXPECT_EQ(list_rows(),
+              (std::vector<Row>{
+                  {"1", "丙", "丁 ", "8"}, {"2", "丙", "丁", "8"}, {"3", "ABC", "x", "9"}}));
+}
+
+TEST_F(QuizEditTest, DeletingTheOnlyRecordLeavesAnEmptyList) {
+    start({{"1", "唯一", "一"}});
+    list()->set_current_selection(0);
+    press("del");
+    EXPECT_TRUE(file_rows().empty());
+    EXPECT_EQ(list()->number_of_items(), 0);
+    EXPECT_EQ(list()->current_selection(), -1);
+}
+
+TEST_F(QuizEditTest, RowWithoutIdOpensInAddMode) {
+    start({{"", "无编号", "答"}, {"5", "有编号", "答二"}});
+    const Seen seen = run(
+        [&] {
+            list()->set_current_selection(0);
+            press("update");
+        },
+        type_and_confirm(QStringLiteral("新加的"), QStringLiteral("新答")));
+    EXPECT_EQ(seen.first_question, "") << "an empty key means a new question";
+    std::vector<Row> rows = file_rows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0], (Row{"", "无编号", "答"}));
+    EXPECT_EQ(rows[2][1], "新加的");
+    EXPECT_FALSE(rows[2][0].isEmpty());
+
+    // del finds it by all three fields.
+    list()->set_current_selection(0);
+    press("del");
+    rows = file_rows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0], (Row{"5", "有编号", "答二"}));
+}
+
+TEST_F(QuizEditTest, SharedIdModifiesTheFirstInFileOrder) {
+    start({{"5", "一", "甲"}, {"6", "x", "y"}, {"5", "二", "乙"}});
+    const Seen seen = run(
+        [&] {
+            list()->set_current_selection(2);
+            press("update");
+        },
+        type_and_confirm(QStringLiteral("改"), QStringLiteral("丙")));
+    EXPECT_EQ(seen.first_question, "二");
+    EXPECT_EQ(file_rows(),
+              (std::vector<Row>{{"5", "改", "丙"}, {"6", "x", "y"}, {"5", "二", "乙"}}));
+}
+
+TEST_F(QuizEditTest, TextsAreStoredExactly) {
+    struct Case {
+        const char* what;
+        QString question, answer;
+    };
+    const Case cases[] = {
+        {"empty", "", ""},
+        {"spaces kept", "  前后空格  ", " 答 "},
+        {"quotes and SQL", "它说\"对\"; 'x' DROP TABLE records; --", "'); DELETE FROM records; --"},
+        {"Latin case", "AbC", "dEf"},
+    };
+    start(kThree);
+    for (bool modify : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (modify ? " (modify)" : " (add)"));
+            const size_t before = file_rows().size();
+            run(
+                [&] {
+                    if (modify) list()->set_current_selection(0);
+                    press(modify ? "update" : "add");
+                },
+                type_and_confirm(c.question, c.answer));
+            const std::vector<Row> rows = file_rows();
+            ASSERT_EQ(rows.size(), modify ? before : before + 1);
+            const Row& r = modify ? rows.front() : rows.back();
+            EXPECT_EQ(r[1], c.question);
+            EXPECT_EQ(r[2], c.answer);
+            if (modify) EXPECT_EQ(r[0], "2023111122334455");
+        }
+    }
+}
+
+TEST_F(QuizEditTest, MultiLineQuestionKeepsItsLineBreaks) {
+    start(kThree);
+    run([&] { press("add"); },
+        [](QDialog* d) {
+            type_into(question_box(d), "第一行");
+            QTest::keyClick(question_box(d), Qt::Key_Return);
+            type_into(question_box(d), "第二行");
+            QTest::keyClick(question_box(d), Qt::Key_Return);
+            type_into(answer_box(d), "答");
+            find_control<QPushButton>(d, "按钮1")->click();
+        });
+    ASSERT_EQ(file_rows().size(), 4u);
+    EXPECT_EQ(file_rows()[3][1], "第一行\r\n第二行\r\n");
+
+    // Reopened and confirmed untouched, the bytes stay as they are.
+    const Seen seen = run(
+        [&] {
+            list()->set_current_selection(3);
+            press("update");
+        },
+        [](QDialog* d) { find_control<QPushButton>(d, "按钮1")->click(); });
+    EXPECT_EQ(seen.first_question, "第一行\n第二行\n");
+    EXPECT_EQ(file_rows()[3][1], "第一行\r\n第二行\r\n");
+}
+
+TEST_F(QuizEditTest, AfterASearchChangesRebuildTheFullList) {
+    start(kThree);
+    type_into(search_box(), QStringLiteral("水"));
+    ASSERT_EQ(list()->number_of_items(), 1);
+    list()->set_current_selection(0);
+    run([&] { press("update"); },
+        type_and_confirm(QStringLiteral("水是什么"), QStringLiteral("H2O")));
+    EXPECT_EQ(list()->number_of_items(), 3);
+    EXPECT_EQ(list_rows()[1], (Row{"2", "水是什么", "H2O", "2023111122334466"}));
+    EXPECT_EQ(search_box()->text(), QStringLiteral("水"));
+
+    search_box()->clear();
+    type_into(search_box(), QStringLiteral("季节"));
+    ASSERT_EQ(list()->number_of_items(), 1);
+    list()->set_current_selection(0);
+    press("del");
+    EXPECT_EQ(list_rows(), (std::vector<Row>{{"1", "中国的首都是哪里", "北京", "2023111122334455"},
+                                             {"2", "水是什么", "H2O", "2023111122334466"}}));
+    EXPECT_EQ(search_box()->text(), QStringLiteral("季节"));
+}
+
+TEST_F(QuizEditTest, UnwritableFileKeepsTheWindowAndTheTypedText) {
+    const QByteArray junk("this is no record file\x01\x02\xff junk bytes", 42);
+    {
+        QFile f(dir.path() + "/qzv.db");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(junk);
+    }
+    window = std::make_unique<MainWindow>(dir.path());
+    window->show();
+    const Seen seen = run([&] { press("add"); },
+                          type_and_confirm(QStringLiteral("不能丢的问题"), QStringLiteral("答案")));
+    EXPECT_TRUE(seen.stayed_open);
+    EXPECT_EQ(seen.last_question, "不能丢的问题");
+    EXPECT_EQ(seen.last_answer, "答案");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("问题没有保存：")))
+        << messages[0].text.toStdString();
+    EXPECT_GT(messages[0].text.size(), QStringLiteral("问题没有保存：").size()) << "says why";
+    EXPECT_EQ(messages[0].title, QStringLiteral("友情提示"));
+    EXPECT_EQ(messages[0].flags, 16);
+    EXPECT_EQ(list()->number_of_items(), 0);
+    QFile f(file_path());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), junk);
+}
+
+// Another program holding the write lock makes modify and delete fail after the store's wait.
+TEST_F(QuizEditTest, LockedFileReportsFailedModifyAndDelete) {
+    start(kThree);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file_path().toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    const Seen seen = run(
+        [&] {
+            list()->set_current_selection(0);
+            press("update");
+        },
+        type_and_confirm(QStringLiteral("改过的"), QStringLiteral("北京市")));
+    EXPECT_TRUE(seen.stayed_open);
+    EXPECT_EQ(seen.last_question, "改过的");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("问题没有保存：")));
+    EXPECT_EQ(messages[0].flags, 16);
+    EXPECT_EQ(ctx().globals.edit_id, gbk("2023111122334455")) << "a retry still finds the record";
+
+    messages.clear();
+    list()->set_current_selection(1);
+    press("del");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("问题没有删除：")));
+    EXPECT_EQ(messages[0].flags, 16);
+    EXPECT_EQ(list()->number_of_items(), 3) << "the record is still listed";
+    EXPECT_EQ(list_rows()[1][1], "水的化学式是什么");
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(file_rows(), (std::vector<Row>{{"2023111122334455", "中国的首都是哪里", "北京"},
+                                             {"2023111122334466", "水的化学式是什么", "H2O"},
+                                             {"2023111122334477", "一年有几个季节", "四个"}}));
+}
+
+TEST(QuestionKey, SingleDigitPartsGiveThirteenDigits) {
+    EXPECT_EQ(make_question_key(fixed_source(kMarchFifth, {4321})), Text("2024358794321"));
+    const QDateTime late(QDate(2024, 12, 31), QTime(23, 59, 58));
+    EXPECT_EQ(make_question_key(fixed_source(late, {9999})), Text("202412312359589999"));
+}
+
+TEST(QuestionKey, EachPartReadsTheClockAgain) {
+    // The clock moves on between readings: each part comes from its own one.
+    auto readings = std::make_shared<std::deque<QDateTime>>(std::deque<QDateTime>{
+        QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59)),
+        QDateTime(QDate(2025, 1, 1), QTime(0, 0, 0)), QDateTime(QDate(2025, 1, 1), QTime(0, 0, 0)),
+        QDateTime(QDate(2025, 1, 1), QTime(0, 0, 0)), QDateTime(QDate(2025, 1, 1), QTime(0, 0, 0)),
+        QDateTime(QDate(2025, 1, 1), QTime(0, 0, 0))});
+    QuestionKeySource s = fixed_source(kMarchFifth, {1000});
+    s.now = [readings] {
+        QDateTime t = readings->front();
+        readings->pop_front();
+        return t;
+    };
+    EXPECT_EQ(make_question_key(s), Text("2024110001000"));
+    EXPECT_TRUE(readings->empty());
+}
+
+TEST(QuestionKey, ATakenKeyDrawsAgain) {
+    int calls = 0;
+    const QSet<Text> used = {Text("2024358791234"), Text("2024358795678")};
+    const Text key = make_question_key(fixed_source(kMarchFifth, {1234, 5678, 1234, 2468}, &calls),
+                                       [&](const Text& k) { return used.contains(k); });
+    EXPECT_EQ(key, Text("2024358792468"));
+    EXPECT_EQ(calls, 4);
+}
+
+TEST_F(QuizEditTest, NewQuestionNeverTakesAKeyInTheFile) {
+    start({{"2024358791234", "已有", "旧"}});
+    set_question_key_source(fixed_source(kMarchFifth, {1234, 7777}));
+    run([&] { press("add"); }, type_and_confirm(QStringLiteral("新"), QStringLiteral("新")));
+    const std::vector<Row> rows = file_rows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1][0], "2024358797777");
+}
+
+TEST(QuestionKey, SystemSourceGivesThirteenToEighteenDigits) {
+    const QuestionKeySource s = system_key_source();
+    for (int i = 0; i < 200; ++i) {
+        const int r = s.random(1000, 9999);
+        ASSERT_GE(r, 1000);
+        ASSERT_LE(r, 9999);
+    }
+    const Text key = make_question_key(s);
+    EXPECT_GE(key.size(), 13);
+    EXPECT_LE(key.size(), 18);
+}
+
+}  // namespace
