@@ -4,6 +4,7 @@
 #include "platform/record_store.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 
@@ -64,12 +65,19 @@ struct RecordStore::File {
     QString path;
     sqlite3* db = nullptr;
     QString unusable;  // why this file cannot be written; empty when it can
-    RecordTable table;
+    // Shared with readers that keep a snapshot (the search and its list); a write copies the
+    // rows first when someone still holds them, so a snapshot never changes under its holder.
+    std::shared_ptr<RecordTable> table = std::make_shared<RecordTable>();
     std::vector<bool> marked;  // deleted in the file, still in the copy until purged
     std::uint64_t generation = 0;
     sqlite3_int64 data_version = -1;
 
     ~File() { sqlite3_close(db); }
+
+    RecordTable& writable() {
+        if (table.use_count() > 1) table = std::make_shared<RecordTable>(*table);
+        return *table;
+    }
 
     sqlite3_int64 read_data_version() {
         Statement s(db, "PRAGMA data_version");
@@ -94,8 +102,8 @@ struct RecordStore::File {
                 t.cells.push_back(column_text(rows.st, static_cast<int>(i) + 1));
         }
         if (rc != SQLITE_DONE) return false;
-        table = std::move(t);
-        marked.assign(table.row_count(), false);
+        table = std::make_shared<RecordTable>(std::move(t));
+        marked.assign(table->row_count(), false);
         generation = next_generation();
         data_version = read_data_version();
         return true;
@@ -122,8 +130,8 @@ struct RecordStore::File {
             sqlite3_close(db);
             db = nullptr;
             // A file we may read but not write still shows its records.
-            if (exists && sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
-                              SQLITE_OK) {
+            if (exists &&
+                sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
                 unusable = QStringLiteral("无法打开文件：%1").arg(path);
                 sqlite3_close(db);
                 db = nullptr;
@@ -211,9 +219,13 @@ bool RecordStore::close_file(const Text& alias) {
     return true;
 }
 
-bool RecordStore::is_open(const Text& alias) const { return aliases_.count(alias) != 0; }
+bool RecordStore::is_open(const Text& alias) const {
+    return aliases_.count(alias) != 0;
+}
 
-RecordStore::File* RecordStore::current_file() const { return current_; }
+RecordStore::File* RecordStore::current_file() const {
+    return current_;
+}
 
 void RecordStore::refresh_if_changed(File& f) {
     // data_version moves only when another connection committed; our own writes keep the
@@ -228,28 +240,30 @@ void RecordStore::go_first() {
 }
 
 int RecordStore::record_count() const {
-    return current_ ? static_cast<int>(current_->table.row_count()) : 0;
+    return current_ ? static_cast<int>(current_->table->row_count()) : 0;
 }
 
 Text RecordStore::read_field(const Text& name) const {
-    if (!current_ || cursor_ >= current_->table.row_count()) return Text();
-    int i = current_->table.field_index(name);
-    return i < 0 ? Text() : current_->table.cell(cursor_, static_cast<size_t>(i));
+    if (!current_ || cursor_ >= current_->table->row_count()) return Text();
+    int i = current_->table->field_index(name);
+    return i < 0 ? Text() : current_->table->cell(cursor_, static_cast<size_t>(i));
 }
 
 void RecordStore::skip_next() {
-    if (current_ && cursor_ < current_->table.row_count()) ++cursor_;
+    if (current_ && cursor_ < current_->table->row_count()) ++cursor_;
 }
 
 namespace {
-StoreResult failure(QString why) { return StoreResult{false, std::move(why)}; }
+StoreResult failure(QString why) {
+    return StoreResult{false, std::move(why)};
+}
 }  // namespace
 
 StoreResult RecordStore::add_record(const std::vector<Text>& values) {
     File* f = current_;
     if (!f) return failure(QStringLiteral("没有打开的记录文件"));
     if (!f->db) return failure(f->unusable);
-    const size_t n = f->table.fields.size();
+    const size_t n = f->table->fields.size();
     std::string sql = "INSERT INTO records VALUES(";
     for (size_t i = 0; i < n; ++i) sql += i ? ",?" : "?";
     sql += ")";
@@ -259,8 +273,9 @@ StoreResult RecordStore::add_record(const std::vector<Text>& values) {
     for (size_t i = 0; i < n && i < values.size(); ++i) row[i] = values[i];
     for (size_t i = 0; i < n; ++i) s.bind_text(static_cast<int>(i) + 1, row[i]);
     if (sqlite3_step(s.st) != SQLITE_DONE) return failure(sqlite_message(f->db));
-    f->table.rowids.push_back(sqlite3_last_insert_rowid(f->db));
-    for (auto& v : row) f->table.cells.push_back(std::move(v));
+    RecordTable& t = f->writable();
+    t.rowids.push_back(sqlite3_last_insert_rowid(f->db));
+    for (auto& v : row) t.cells.push_back(std::move(v));
     f->marked.push_back(false);
     f->generation = next_generation();
     return {};
@@ -270,20 +285,21 @@ StoreResult RecordStore::modify_record(const std::vector<Text>& values) {
     File* f = current_;
     if (!f) return failure(QStringLiteral("没有打开的记录文件"));
     if (!f->db) return failure(f->unusable);
-    if (cursor_ >= f->table.row_count()) return failure(QStringLiteral("没有当前记录"));
-    const size_t n = f->table.fields.size();
+    if (cursor_ >= f->table->row_count()) return failure(QStringLiteral("没有当前记录"));
+    const size_t n = f->table->fields.size();
     std::string sql = "UPDATE records SET ";
-    for (size_t i = 0; i < n; ++i) sql += (i ? ", " : "") + quote_ident(f->table.fields[i]) + "=?";
+    for (size_t i = 0; i < n; ++i) sql += (i ? ", " : "") + quote_ident(f->table->fields[i]) + "=?";
     sql += " WHERE rowid=?";
     Statement s(f->db, sql);
     if (!s.st) return failure(sqlite_message(f->db));
     std::vector<Text> row(n);
     for (size_t i = 0; i < n && i < values.size(); ++i) row[i] = values[i];
     for (size_t i = 0; i < n; ++i) s.bind_text(static_cast<int>(i) + 1, row[i]);
-    sqlite3_bind_int64(s.st, static_cast<int>(n) + 1, f->table.rowids[cursor_]);
+    sqlite3_bind_int64(s.st, static_cast<int>(n) + 1, f->table->rowids[cursor_]);
     if (sqlite3_step(s.st) != SQLITE_DONE) return failure(sqlite_message(f->db));
     if (sqlite3_changes(f->db) != 1) return failure(QStringLiteral("这条记录已不在文件中"));
-    for (size_t i = 0; i < n; ++i) f->table.cells[cursor_ * n + i] = std::move(row[i]);
+    RecordTable& t = f->writable();
+    for (size_t i = 0; i < n; ++i) t.cells[cursor_ * n + i] = std::move(row[i]);
     f->generation = next_generation();
     return {};
 }
@@ -292,10 +308,10 @@ StoreResult RecordStore::delete_record() {
     File* f = current_;
     if (!f) return failure(QStringLiteral("没有打开的记录文件"));
     if (!f->db) return failure(f->unusable);
-    if (cursor_ >= f->table.row_count()) return failure(QStringLiteral("没有当前记录"));
+    if (cursor_ >= f->table->row_count()) return failure(QStringLiteral("没有当前记录"));
     Statement s(f->db, "DELETE FROM records WHERE rowid=?");
     if (!s.st) return failure(sqlite_message(f->db));
-    sqlite3_bind_int64(s.st, 1, f->table.rowids[cursor_]);
+    sqlite3_bind_int64(s.st, 1, f->table->rowids[cursor_]);
     if (sqlite3_step(s.st) != SQLITE_DONE) return failure(sqlite_message(f->db));
     // The record is gone from the file; the copy drops it at purge_deleted, so the walk
     // that deleted it keeps its place meanwhile.
@@ -306,37 +322,38 @@ StoreResult RecordStore::delete_record() {
 StoreResult RecordStore::purge_deleted() {
     File* f = current_;
     if (!f) return failure(QStringLiteral("没有打开的记录文件"));
-    const size_t n = f->table.fields.size();
+    if (std::find(f->marked.begin(), f->marked.end(), true) == f->marked.end()) return {};
+    RecordTable& t = f->writable();
+    const size_t n = t.fields.size();
     size_t out = 0;
-    bool any = false;
-    for (size_t r = 0; r < f->table.row_count(); ++r) {
-        if (f->marked[r]) {
-            any = true;
-            continue;
-        }
+    for (size_t r = 0; r < t.row_count(); ++r) {
+        if (f->marked[r]) continue;
         if (out != r) {
-            f->table.rowids[out] = f->table.rowids[r];
-            for (size_t i = 0; i < n; ++i)
-                f->table.cells[out * n + i] = std::move(f->table.cells[r * n + i]);
+            t.rowids[out] = t.rowids[r];
+            for (size_t i = 0; i < n; ++i) t.cells[out * n + i] = std::move(t.cells[r * n + i]);
         }
         ++out;
     }
-    if (any) {
-        f->table.rowids.resize(out);
-        f->table.cells.resize(out * n);
-        f->marked.assign(out, false);
-        f->generation = next_generation();
-        if (cursor_ > out) cursor_ = out;
-    }
+    t.rowids.resize(out);
+    t.cells.resize(out * n);
+    f->marked.assign(out, false);
+    f->generation = next_generation();
+    if (cursor_ > out) cursor_ = out;
     return {};
 }
 
 const RecordTable* RecordStore::current_table() const {
-    return current_ ? &current_->table : nullptr;
+    return current_ ? current_->table.get() : nullptr;
+}
+
+std::shared_ptr<const RecordTable> RecordStore::current_snapshot() const {
+    return current_ ? current_->table : nullptr;
 }
 
 std::uint64_t RecordStore::current_generation() const {
     return current_ ? current_->generation : 0;
 }
 
-QString RecordStore::current_native_path() const { return current_ ? current_->path : QString(); }
+QString RecordStore::current_native_path() const {
+    return current_ ? current_->path : QString();
+}

@@ -31,7 +31,7 @@ struct RecordTable {
 };
 
 class RecordStore {
-public:
+  public:
     RecordStore();
     ~RecordStore();
     RecordStore(const RecordStore&) = delete;
@@ -61,6 +61,9 @@ public:
     // Fast readers (the search) look at the current file's rows directly. The generation
     // changes whenever those rows change, so caches built from them can tell they are stale.
     const RecordTable* current_table() const;
+    // The same rows, kept unchanged for as long as the holder keeps them: later writes work on
+    // a copy. Lets a list show a search result without copying its texts.
+    std::shared_ptr<const RecordTable> current_snapshot() const;
     std::uint64_t current_generation() const;
     // The file the current file was opened from, in native form; empty when none.
     QString current_native_path() const;
@@ -71,13 +74,13 @@ public:
 
     static QString native_path(const Text& path);
 
-private:
+  private:
     struct File;
     File* current_file() const;
     void refresh_if_changed(File& f);
 
     std::map<QString, std::unique_ptr<File>> files_;  // by native path
-    std::map<Text, QString> aliases_;                  // alias -> native path
+    std::map<Text, QString> aliases_;                 // alias -> native path
     File* current_ = nullptr;
     size_t cursor_ = 0;
 };

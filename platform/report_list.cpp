@@ -12,10 +12,26 @@ int ReportModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(titles_.size());
 }
 
+Text ReportModel::cell(int item, int column) const {
+    if (source_) return source_->cell(keys_[static_cast<size_t>(item)], column);
+    return columns_[static_cast<size_t>(column)][static_cast<size_t>(item)];
+}
+
+void ReportModel::materialize() {
+    if (!source_) return;
+    for (size_t c = 0; c < columns_.size(); ++c) {
+        columns_[c].clear();
+        columns_[c].reserve(keys_.size());
+        for (int key : keys_) columns_[c].push_back(source_->cell(key, static_cast<int>(c)));
+    }
+    source_.reset();
+    keys_.clear();
+}
+
 QVariant ReportModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
     if (!index.isValid() || index.row() >= items_ || index.column() >= columnCount()) return {};
-    return to_qstring(cells_[static_cast<size_t>(index.row()) * titles_.size() + index.column()]);
+    return to_qstring(cell(index.row(), index.column()));
 }
 
 QVariant ReportModel::headerData(int section, Qt::Orientation o, int role) const {
@@ -39,18 +55,16 @@ ReportList::ReportList(QWidget* parent) : QTreeView(parent), model_(new ReportMo
     header()->setSectionsMovable(false);
 }
 
-int ReportList::column_count() const { return model_->columnCount(); }
+int ReportList::column_count() const {
+    return model_->columnCount();
+}
 
 void ReportList::delete_column(int column) {
     const int n = column_count();
     if (column < 0 || column >= n) return;
+    model_->materialize();
     if (!model_->bulk_) model_->beginRemoveColumns({}, column, column);
-    std::vector<Text> cells;
-    cells.reserve(static_cast<size_t>(model_->items_) * (n - 1));
-    for (int r = 0; r < model_->items_; ++r)
-        for (int c = 0; c < n; ++c)
-            if (c != column) cells.push_back(model_->cells_[static_cast<size_t>(r) * n + c]);
-    model_->cells_ = std::move(cells);
+    model_->columns_.erase(model_->columns_.begin() + column);
     model_->titles_.erase(model_->titles_.begin() + column);
     model_->widths_.erase(model_->widths_.begin() + column);
     if (!model_->bulk_) model_->endRemoveColumns();
@@ -59,17 +73,9 @@ void ReportList::delete_column(int column) {
 
 void ReportList::insert_column(const Text& title, int width) {
     const int n = column_count();
+    model_->materialize();
     if (!model_->bulk_) model_->beginInsertColumns({}, n, n);
-    if (model_->items_ > 0) {
-        std::vector<Text> cells;
-        cells.reserve(static_cast<size_t>(model_->items_) * (n + 1));
-        for (int r = 0; r < model_->items_; ++r) {
-            for (int c = 0; c < n; ++c)
-                cells.push_back(model_->cells_[static_cast<size_t>(r) * n + c]);
-            cells.emplace_back();
-        }
-        model_->cells_ = std::move(cells);
-    }
+    model_->columns_.emplace_back(static_cast<size_t>(model_->items_));
     model_->titles_.push_back(to_qstring(title));
     model_->widths_.push_back(width < 0 ? 0 : width);
     if (!model_->bulk_) model_->endInsertColumns();
@@ -96,29 +102,38 @@ Text ReportList::column_title(int column) const {
 
 void ReportList::delete_all_items() {
     if (!model_->bulk_) model_->beginResetModel();
-    model_->cells_.clear();
+    for (auto& column : model_->columns_) column.clear();
+    model_->source_.reset();
+    model_->keys_.clear();
     model_->items_ = 0;
     if (!model_->bulk_) model_->endResetModel();
 }
 
-void ReportList::add_item(const Text& text) { add_row({text}); }
+void ReportList::add_item(const Text& text) {
+    add_row({text});
+}
 
 void ReportList::add_row(std::initializer_list<Text> cells) {
     const int n = column_count();
     if (n == 0) return;  // a list without columns holds no items
+    model_->materialize();
     const int row = model_->items_;
     if (!model_->bulk_) model_->beginInsertRows({}, row, row);
     auto it = cells.begin();
-    for (int c = 0; c < n; ++c) model_->cells_.push_back(it != cells.end() ? *it++ : Text());
+    for (int c = 0; c < n; ++c)
+        model_->columns_[static_cast<size_t>(c)].push_back(it != cells.end() ? *it++ : Text());
     ++model_->items_;
     if (!model_->bulk_) model_->endInsertRows();
 }
 
-int ReportList::number_of_items() const { return model_->items_; }
+int ReportList::number_of_items() const {
+    return model_->items_;
+}
 
 void ReportList::set_item_text(int item, int column, const Text& text) {
     if (item < 0 || item >= model_->items_ || column < 0 || column >= column_count()) return;
-    model_->cells_[static_cast<size_t>(item) * column_count() + column] = text;
+    model_->materialize();
+    model_->columns_[static_cast<size_t>(column)][static_cast<size_t>(item)] = text;
     if (!model_->bulk_) {
         QModelIndex i = model_->index(item, column);
         emit model_->dataChanged(i, i, {Qt::DisplayRole});
@@ -126,9 +141,21 @@ void ReportList::set_item_text(int item, int column, const Text& text) {
 }
 
 Text ReportList::cell_text(int item, int column) const {
-    if (item < 0 || item >= model_->items_ || column < 0 || column >= column_count())
-        return Text();
-    return model_->cells_[static_cast<size_t>(item) * column_count() + column];
+    if (item < 0 || item >= model_->items_ || column < 0 || column >= column_count()) return Text();
+    return model_->cell(item, column);
+}
+
+void ReportList::show_rows(std::shared_ptr<const RowSource> source, std::vector<int> keys) {
+    const bool bulk = model_->bulk_;
+    if (!bulk) model_->beginResetModel();
+    for (auto& column : model_->columns_) column.clear();
+    model_->items_ = static_cast<int>(keys.size());
+    model_->keys_ = std::move(keys);
+    model_->source_ = std::move(source);
+    if (!bulk) {
+        model_->endResetModel();
+        for (int c = 0; c < column_count(); ++c) apply_width(c);
+    }
 }
 
 int ReportList::current_selection() const {
@@ -148,7 +175,9 @@ void ReportList::set_current_selection(int item) {
     scrollTo(i);
 }
 
-void ReportList::set_focus() { setFocus(Qt::OtherFocusReason); }
+void ReportList::set_focus() {
+    setFocus(Qt::OtherFocusReason);
+}
 
 void ReportList::begin_bulk() {
     if (model_->bulk_) return;

@@ -4,31 +4,47 @@
 
 #include <QAbstractTableModel>
 #include <QTreeView>
+#include <memory>
 #include <vector>
 
 #include "platform/text.h"
 
+// Rows that a list shows without holding their texts: the list keeps one key per item and
+// asks the source for a cell's text when it is shown or read.
+class RowSource {
+  public:
+    virtual ~RowSource() = default;
+    virtual Text cell(int key, int column) const = 0;
+};
+
 class ReportModel : public QAbstractTableModel {
     Q_OBJECT
-public:
+  public:
     using QAbstractTableModel::QAbstractTableModel;
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation o, int role) const override;
 
-private:
+  private:
     friend class ReportList;
     std::vector<QString> titles_;
     std::vector<int> widths_;
-    std::vector<Text> cells_;  // items * columns, row by row
+    Text cell(int item, int column) const;
+    // Turns source rows into held texts before an item is changed one by one.
+    void materialize();
+
+    // Column by column, so a column comes and goes without touching the others.
+    std::vector<std::vector<Text>> columns_;
+    std::shared_ptr<const RowSource> source_;  // when set, the items are keys_ into it
+    std::vector<int> keys_;
     int items_ = 0;
     bool bulk_ = false;
 };
 
 class ReportList : public QTreeView {
     Q_OBJECT
-public:
+  public:
     explicit ReportList(QWidget* parent = nullptr);
 
     int column_count() const;
@@ -53,14 +69,17 @@ public:
     void end_bulk();
     // Appends an item with all its cells at once (cells beyond the columns are dropped).
     void add_row(std::initializer_list<Text> cells);
+    // Replaces every item with one item per key, whose texts the source gives: a list of
+    // 100,000 rows is shown without copying a text. The selection is cleared.
+    void show_rows(std::shared_ptr<const RowSource> source, std::vector<int> keys);
 
-signals:
+  signals:
     void double_clicked(int x, int y, int button);
 
-protected:
+  protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
-private:
+  private:
     void apply_width(int column);
     ReportModel* model_;
 };

@@ -2,6 +2,9 @@
 #include "platform/text.h"
 
 #include <iconv.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <climits>
 #include <cstring>
@@ -11,7 +14,7 @@ namespace {
 
 // One converter per direction and thread; iconv_open is too slow to call per string.
 class Converter {
-public:
+  public:
     Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
         if (cd_ == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv_open failed");
     }
@@ -47,7 +50,7 @@ public:
         return out;
     }
 
-private:
+  private:
     iconv_t cd_;
 };
 
@@ -100,8 +103,11 @@ int char_length_at(const char* p, qsizetype n) {
 
 Text fold_latin(const Text& t) {
     Text out = t;
-    char* p = out.data();
-    const qsizetype n = out.size();
+    fold_latin_in_place(out.data(), out.size());
+    return out;
+}
+
+void fold_latin_in_place(char* p, qsizetype n) {
     for (qsizetype i = 0; i < n;) {
         char c = p[i];
         if (c >= 'A' && c <= 'Z') {
@@ -111,7 +117,37 @@ Text fold_latin(const Text& t) {
             i += char_length_at(p + i, n - i);
         }
     }
-    return out;
+}
+
+qsizetype find_bytes(const char* s, qsizetype n, const char* needle, qsizetype k) {
+    if (k == 0) return 0;
+    if (k > n) return -1;
+    if (k == 1) {
+        const void* p = memchr(s, needle[0], static_cast<size_t>(n));
+        return p ? static_cast<const char*>(p) - s : -1;
+    }
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    // Sixteen places at a time: a place is a candidate when both the needle's first and last
+    // bytes stand where they should; only candidates are compared in full.
+    const __m128i first = _mm_set1_epi8(needle[0]);
+    const __m128i last = _mm_set1_epi8(needle[k - 1]);
+    for (; i + k - 1 + 16 <= n; i += 16) {
+        const __m128i bf = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i bl = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + k - 1));
+        unsigned mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(bf, first), _mm_cmpeq_epi8(bl, last))));
+        while (mask) {
+            const int bit = __builtin_ctz(mask);
+            if (memcmp(s + i + bit + 1, needle + 1, static_cast<size_t>(k - 2)) == 0)
+                return i + bit;
+            mask &= mask - 1;
+        }
+    }
+#endif
+    for (; i + k <= n; ++i)
+        if (s[i] == needle[0] && memcmp(s + i, needle, static_cast<size_t>(k)) == 0) return i;
+    return -1;
 }
 
 qsizetype find_at_char_start(const char* hay, qsizetype hay_len, const char* needle,
@@ -119,9 +155,9 @@ qsizetype find_at_char_start(const char* hay, qsizetype hay_len, const char* nee
     if (needle_len == 0) return 0;
     qsizetype pos = 0;  // always a character start
     while (pos + needle_len <= hay_len) {
-        const void* hit = memmem(hay + pos, hay_len - pos, needle, needle_len);
-        if (!hit) return -1;
-        qsizetype h = static_cast<const char*>(hit) - hay;
+        const qsizetype found = find_bytes(hay + pos, hay_len - pos, needle, needle_len);
+        if (found < 0) return -1;
+        const qsizetype h = pos + found;
         while (pos < h) pos += char_length_at(hay + pos, hay_len - pos);
         if (pos == h) return h;
     }
@@ -138,12 +174,14 @@ int find_text(const Text& text, const Text& wanted, int start, bool ignore_case)
     qsizetype from = 0;
     while (from < start - 1) from += char_length_at(hay.constData() + from, n - from);
     if (from > n) return -1;
-    qsizetype r = find_at_char_start(hay.constData() + from, n - from, needle.constData(),
-                                     needle.size());
+    qsizetype r =
+        find_at_char_start(hay.constData() + from, n - from, needle.constData(), needle.size());
     return r < 0 ? -1 : static_cast<int>(from + r + 1);
 }
 
-int text_length(const Text& t) { return static_cast<int>(t.size()); }
+int text_length(const Text& t) {
+    return static_cast<int>(t.size());
+}
 
 Text middle_text(const Text& t, int start, int count) {
     if (count < 1) return Text();
@@ -155,7 +193,9 @@ Text middle_text(const Text& t, int start, int count) {
     return t.mid(static_cast<qsizetype>(first - 1), static_cast<qsizetype>(last - first + 1));
 }
 
-Text number_to_text(long long n) { return QByteArray::number(n); }
+Text number_to_text(long long n) {
+    return QByteArray::number(n);
+}
 
 int text_to_integer(const Text& t) {
     qsizetype i = 0;

@@ -18,7 +18,9 @@ QString to_qstring(const Text& t);
 Text text_from_utf8(std::string_view utf8);
 std::string text_to_utf8(const Text& t);
 // Shorthand for built-in strings written in UTF-8 in the source.
-inline Text gbk(const char* utf8) { return text_from_utf8(utf8); }
+inline Text gbk(const char* utf8) {
+    return text_from_utf8(utf8);
+}
 
 // Length in bytes of the character that starts at p, given n bytes remain (n > 0). A lead
 // byte 0x81-0xFE starts a two-byte character, or a four-byte one when a digit follows; a
@@ -28,11 +30,16 @@ int char_length_at(const char* p, qsizetype n);
 // Latin letters A-Z folded to a-z, only where they are one-byte characters: the second byte
 // of a two-byte character can fall in the letter range and is left alone.
 Text fold_latin(const Text& t);
+void fold_latin_in_place(char* p, qsizetype n);
 
 // Position (from 1) of the first occurrence of wanted in text at or after start, or -1.
 // A match starts only where a character starts. ignore_case folds Latin letters only.
 // The empty wanted text is found at the start position.
 int find_text(const Text& text, const Text& wanted, int start = 1, bool ignore_case = false);
+
+// Offset of the first occurrence of the needle's bytes in hay, or -1; byte for byte, with no
+// regard to characters. Fast on long texts (the search runs it over every question at once).
+qsizetype find_bytes(const char* hay, qsizetype hay_len, const char* needle, qsizetype needle_len);
 
 // Same search on texts already folded (or compared exactly): the fast path for callers
 // that fold once and search many times.

@@ -40,8 +40,7 @@ QWidget* make_widget(const ControlSpec& s, QWidget* parent) {
             auto* l = new QLabel(caption, parent);
             l->setTextFormat(Qt::PlainText);
             l->setWordWrap((s.flags & kWrap) != 0);
-            l->setAlignment((s.flags & kCentred) ? Qt::AlignCenter
-                                                 : Qt::AlignLeft | Qt::AlignTop);
+            l->setAlignment((s.flags & kCentred) ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
             return l;
         }
         case ControlKind::GroupBox:
@@ -151,7 +150,7 @@ void build_controls(QWidget* page, std::span<const ControlSpec> table) {
         p.setColor(QPalette::WindowText, QColor(s.colour));
         p.setColor(QPalette::Text, QColor(s.colour));
         w->setPalette(p);
-        w->setFocusPolicy((s.flags & kTabStop) ? Qt::StrongFocus
+        w->setFocusPolicy((s.flags & kTabStop)                ? Qt::StrongFocus
                           : s.kind == ControlKind::ReportList ? Qt::ClickFocus
                                                               : w->focusPolicy());
         if (s.flags & kHidden) w->setVisible(false);
@@ -165,10 +164,17 @@ void message_box(QWidget* parent, const QString& text, int flags, const QString&
     }
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     switch (flags & 0x70) {
-        case kMbIconError: icon = QMessageBox::Critical; break;
-        case kMbIconWarning: icon = QMessageBox::Warning; break;
-        case kMbIconInformation: icon = QMessageBox::Information; break;
-        default: break;
+        case kMbIconError:
+            icon = QMessageBox::Critical;
+            break;
+        case kMbIconWarning:
+            icon = QMessageBox::Warning;
+            break;
+        case kMbIconInformation:
+            icon = QMessageBox::Information;
+            break;
+        default:
+            break;
     }
     QMessageBox box(icon, title.isEmpty() ? QStringLiteral(" ") : title, text, QMessageBox::Ok,
                     parent);
@@ -187,4 +193,6 @@ void run_modal(QDialog* dialog) {
     dialog->exec();
 }
 
-void set_modal_hook(std::function<void(QDialog*)> hook) { modal_hook() = std::move(hook); }
+void set_modal_hook(std::function<void(QDialog*)> hook) {
+    modal_hook() = std::move(hook);
+}

@@ -3,13 +3,12 @@
 #pragma once
 
 #include <QColor>
+#include <QLabel>
 #include <QString>
+#include <QTabBar>
 #include <QWidget>
 #include <functional>
 #include <span>
-
-#include <QLabel>
-#include <QTabBar>
 #include <vector>
 
 class QDialog;
@@ -18,7 +17,7 @@ class QDialog;
 // of a page's controls are relative to the tab control itself, as the layouts store them.
 class TabControl : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit TabControl(QWidget* parent = nullptr);
     QWidget* add_page(const QString& caption);
     int count() const { return static_cast<int>(pages_.size()); }
@@ -27,13 +26,13 @@ public:
     void set_current_index(int index) { bar_->setCurrentIndex(index); }
     QTabBar* bar() const { return bar_; }
 
-signals:
+  signals:
     void current_changed(int index);
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     void show_page(int index);
     QTabBar* bar_;
     std::vector<QWidget*> pages_;
@@ -43,10 +42,10 @@ private:
 // so a framed card of full-width and half-width characters keeps its straight edges.
 class ExtLabel : public QLabel {
     Q_OBJECT
-public:
+  public:
     using QLabel::QLabel;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
@@ -83,7 +82,7 @@ struct ControlSpec {
     int weight = 400;              // 400 normal, 700 bold
     QRgb colour = qRgb(0, 0, 0);   // text colour
     unsigned flags = 0;
-    const char* face = nullptr;  // font family; null keeps the default family
+    const char* face = nullptr;     // font family; null keeps the default family
     const char* picture = nullptr;  // resource path of an image button's picture
     const char* address = nullptr;  // a hyperlink box's address
 };

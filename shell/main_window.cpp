@@ -2,18 +2,24 @@
 // and the program entry.
 #include "shell/main_window.h"
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QCloseEvent>
+#include <QSocketNotifier>
 #include <array>
+#include <csignal>
 
 #include "platform/ui.h"
+#include "quiz/quiz_page.h"
 #include "reference/star_reward_page.h"
 #include "resources/settings.h"
 #include "shell/page_switch.h"
 
 namespace {
 
-constexpr const char* kPageCaptions[] = {"答题器", "阵法", "人物介绍", "装备介绍", "星级奖励说明", "关于"};
+constexpr const char* kPageCaptions[] = {"答题器",   "阵法",         "人物介绍",
+                                         "装备介绍", "星级奖励说明", "关于"};
 
 constexpr QRgb kThanksViolet = qRgb(88, 48, 224);
 
@@ -22,16 +28,48 @@ constexpr QRgb kThanksViolet = qRgb(88, 48, 224);
 constexpr const char* kCardFace = "Noto Sans Mono CJK SC";
 
 const ControlSpec kAboutPage[] = {
-    {.name = "分组框2", .kind = ControlKind::GroupBox, .left = 9, .top = 48, .width = 200, .height = 240},
-    {.name = "标签14", .kind = ControlKind::Label, .left = 8, .top = 16, .width = 40, .height = 16,
-     .caption = "感谢", .parent = "分组框2"},
-    {.name = "标签15", .kind = ControlKind::Label, .left = 32, .top = 42, .width = 80, .height = 24,
-     .caption = settings::thanked_names, .parent = "分组框2", .font_px = 16, .weight = 700,
+    {.name = "分组框2",
+     .kind = ControlKind::GroupBox,
+     .left = 9,
+     .top = 48,
+     .width = 200,
+     .height = 240},
+    {.name = "标签14",
+     .kind = ControlKind::Label,
+     .left = 8,
+     .top = 16,
+     .width = 40,
+     .height = 16,
+     .caption = "感谢",
+     .parent = "分组框2"},
+    {.name = "标签15",
+     .kind = ControlKind::Label,
+     .left = 32,
+     .top = 42,
+     .width = 80,
+     .height = 24,
+     .caption = settings::thanked_names,
+     .parent = "分组框2",
+     .font_px = 16,
+     .weight = 700,
      .colour = kThanksViolet},
-    {.name = "标签16", .kind = ControlKind::Label, .left = 56, .top = 75, .width = 128, .height = 32,
-     .caption = "帮忙完善答题器题目", .parent = "分组框2"},
-    {.name = "标签_阵法名称1", .kind = ControlKind::ExtLabel, .left = 272, .top = 136, .width = 256,
-     .height = 192, .font_px = 16, .weight = 700, .face = kCardFace},
+    {.name = "标签16",
+     .kind = ControlKind::Label,
+     .left = 56,
+     .top = 75,
+     .width = 128,
+     .height = 32,
+     .caption = "帮忙完善答题器题目",
+     .parent = "分组框2"},
+    {.name = "标签_阵法名称1",
+     .kind = ControlKind::ExtLabel,
+     .left = 272,
+     .top = 136,
+     .width = 256,
+     .height = 192,
+     .font_px = 16,
+     .weight = 700,
+     .face = kCardFace},
 };
 
 constexpr int kCardWidth = 28;  // bytes per line, stars included
@@ -86,6 +124,7 @@ MainWindow::MainWindow(const QString& run_dir, QWidget* parent) : QWidget(parent
     tabs->setFocusPolicy(Qt::NoFocus);
     for (const char* caption : kPageCaptions) tabs->add_page(QString::fromUtf8(caption));
 
+    build_quiz_page(tabs->page(0), ctx_);
     build_star_reward_page(tabs->page(4));
     QWidget* about = tabs->page(5);
     build_controls(about, kAboutPage);
@@ -98,7 +137,9 @@ MainWindow::MainWindow(const QString& run_dir, QWidget* parent) : QWidget(parent
 
 MainWindow::~MainWindow() = default;
 
-TabControl* MainWindow::tabs() const { return findChild<TabControl*>(QStringLiteral("选择夹1")); }
+TabControl* MainWindow::tabs() const {
+    return findChild<TabControl*>(QStringLiteral("选择夹1"));
+}
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (!closed_) {
@@ -111,8 +152,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void startup_noop() {}
 
 void init_main_window(AppContext& ctx) {
-    ctx.store.open_file(ctx.data_path("\\qzv.db"), gbk("答题数据库"), false);
+    // A missing quiz file is created empty, so the first question a player adds is kept.
+    ctx.store.open_file(ctx.data_path("\\qzv.db"), gbk("答题数据库"), false, quiz_fields());
     ctx.store.make_current(ctx.data_path("\\qzv.db"));
+    fill_quiz_list(ctx);
 }
 
 void close_databases(AppContext& ctx) {
@@ -145,11 +188,42 @@ std::vector<std::string> free_globals(Globals& g) {
     return released;
 }
 
+namespace {
+
+// A termination request (a desktop logout, a kill) closes the window the ordinary way, so the
+// record files are closed and the program still ends with exit code 0. The handler only
+// writes a byte; the message loop does the rest.
+int term_pipe[2] = {-1, -1};
+
+void on_terminate(int) {
+    const char c = 1;
+    [[maybe_unused]] ssize_t n = write(term_pipe[1], &c, 1);
+}
+
+void catch_termination() {
+    if (pipe(term_pipe) != 0) return;
+    struct sigaction sa = {};
+    sa.sa_handler = on_terminate;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGHUP, &sa, nullptr);
+}
+
+}  // namespace
+
 int program_entry(int argc, char** argv) {
     startup_noop();
+    catch_termination();
     QApplication app(argc, argv);
     auto* window = new MainWindow(QCoreApplication::applicationDirPath());
     window->show();
+    QSocketNotifier terminate(term_pipe[0], QSocketNotifier::Read);
+    terminate.setEnabled(term_pipe[0] >= 0);
+    QObject::connect(&terminate, &QSocketNotifier::activated, window, [window] {
+        char c;
+        [[maybe_unused]] ssize_t n = read(term_pipe[0], &c, 1);
+        window->close();
+    });
     app.exec();
     // The end of the program: the globals go first, then the window that owns them.
     free_globals(window->context().globals);

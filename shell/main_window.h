@@ -11,7 +11,7 @@ class TabControl;
 
 class MainWindow : public QWidget {
     Q_OBJECT
-public:
+  public:
     // Builds the window and its pages and runs init_main_window, with the record files looked
     // for in run_dir.
     explicit MainWindow(const QString& run_dir, QWidget* parent = nullptr);
@@ -19,10 +19,10 @@ public:
     AppContext& context() { return ctx_; }
     TabControl* tabs() const;
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     AppContext ctx_;
     bool closed_ = false;
 };

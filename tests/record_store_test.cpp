@@ -1,17 +1,17 @@
 // Record files on temporary directories: walks, writes, persistence and damaged files.
+#include "platform/record_store.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
-
-#include "platform/record_store.h"
 
 namespace {
 
 const std::vector<Text> kFields = {gbk("编号"), gbk("问题"), gbk("答案")};
 
 class RecordStoreTest : public ::testing::Test {
-protected:
+  protected:
     QTemporaryDir dir;
     Text path() const { return to_text(dir.path()) + gbk("\\qzv.db"); }
     QString native() const { return dir.path() + "/qzv.db"; }
@@ -26,8 +26,8 @@ protected:
         s.go_first();
         const int n = s.record_count();
         for (int i = 0; i < n; ++i) {
-            rows.push_back({s.read_field(gbk("编号")), s.read_field(gbk("问题")),
-                            s.read_field(gbk("答案"))});
+            rows.push_back(
+                {s.read_field(gbk("编号")), s.read_field(gbk("问题")), s.read_field(gbk("答案"))});
             s.skip_next();
         }
         return rows;
@@ -70,13 +70,14 @@ TEST_F(RecordStoreTest, WalkAddModifyDeleteAndReopen) {
     }
     RecordStore again;
     open(again);
-    EXPECT_EQ(walk(again), (std::vector<std::vector<Text>>{
-                               row("2", "问题二", "答案二"), row("3", "q", "a"), row("4", "", "")}));
+    EXPECT_EQ(walk(again), (std::vector<std::vector<Text>>{row("2", "问题二", "答案二"),
+                                                           row("3", "q", "a"), row("4", "", "")}));
 }
 
 TEST_F(RecordStoreTest, ValuesAreStoredExactly) {
     const std::vector<Text> tricky = {
-        gbk("1'; DROP TABLE records; --"), gbk("他说\"你好\"; 'x'\r\n第二行\t"),
+        gbk("1'; DROP TABLE records; --"),
+        gbk("他说\"你好\"; 'x'\r\n第二行\t"),
         Text("  trailing space  "),
     };
     {

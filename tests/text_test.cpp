@@ -1,9 +1,9 @@
 // Byte-position text operations over GBK.
+#include "platform/text.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
-
-#include "platform/text.h"
 
 namespace {
 
@@ -20,7 +20,9 @@ TEST(Text, FindText) {
     const Text middle_bytes("\xD0\xBE", 2);
     EXPECT_EQ(find_text(gbk("中经"), middle_bytes), -1);
     // 丁 is B6 A1 and the trail byte of 丁 followed by 'A' is no match for "\xA1A".
-    EXPECT_EQ(find_text(gbk("丁A"), Text("\xA1" "A")), -1);
+    EXPECT_EQ(find_text(gbk("丁A"), Text("\xA1"
+                                         "A")),
+              -1);
 
     const FindCase cases[] = {
         {"abc", "b", 1, false, 2},
@@ -34,8 +36,8 @@ TEST(Text, FindText) {
         {"", "a", 1, false, -1},
         {"abcabc", "abc", 2, false, 4},
         {"abc", "c", 9, false, -1},
-        {"中国", "国", 2, false, 3},  // a start inside a character moves to the next one
-        {"ｑ中", "ｑ", 1, true, 1},    // full-width letters are not folded, but match exactly
+        {"中国", "国", 2, false, 3},    // a start inside a character moves to the next one
+        {"ｑ中", "ｑ", 1, true, 1},     // full-width letters are not folded, but match exactly
         {"ＡＢ", "ａｂ", 1, true, -1},  // only Latin letters fold
     };
     for (const auto& c : cases)
@@ -46,8 +48,13 @@ TEST(Text, FindText) {
 TEST(Text, FoldLeavesTrailBytesAlone) {
     // The GBK character 8F 41 has the byte of 'A' as its second byte; folding must not turn it
     // into another character.
-    const Text t("\x8F\x41" "A", 3);
-    EXPECT_EQ(fold_latin(t), Text("\x8F\x41" "a", 3));
+    const Text t(
+        "\x8F\x41"
+        "A",
+        3);
+    EXPECT_EQ(fold_latin(t), Text("\x8F\x41"
+                                  "a",
+                                  3));
     EXPECT_EQ(find_text(t, Text("a"), 1, true), 3);
 }
 
@@ -67,8 +74,14 @@ TEST(Text, MiddleLengthNumbers) {
     EXPECT_EQ(number_to_text(-7), Text("-7"));
 
     const std::pair<const char*, int> ints[] = {
-        {"", 0},        {"abc", 0},      {"-12x", -12},     {"99999999999999999999", INT_MAX},
-        {"13", 13},     {" +7", 7},      {"-99999999999", INT_MIN}, {"0013", 13},
+        {"", 0},
+        {"abc", 0},
+        {"-12x", -12},
+        {"99999999999999999999", INT_MAX},
+        {"13", 13},
+        {" +7", 7},
+        {"-99999999999", INT_MIN},
+        {"0013", 13},
     };
     for (auto [in, out] : ints) EXPECT_EQ(text_to_integer(Text(in)), out) << in;
 }

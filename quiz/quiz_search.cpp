@@ -1,0 +1,171 @@
+// The question search: the straight walk and the cached keys that answer the same faster.
+#include "quiz/quiz_search.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "quiz/pinyin_keys.h"
+
+namespace {
+
+constexpr int kParts = 6;
+constexpr size_t kHistory = 16;
+
+bool contains(const Text& x, const Text& s) {
+    return find_text(x, s, 1, true) > 0;
+}
+
+struct FieldNames {
+    Text id = gbk("编号"), question = gbk("问题"), answer = gbk("答案");
+};
+
+const FieldNames& names() {
+    static const FieldNames n;
+    return n;
+}
+
+}  // namespace
+
+std::vector<int> search_records_straight(RecordStore& store, const Text& s) {
+    std::vector<int> hits;
+    store.go_first();
+    const int count = store.record_count();
+    const FieldNames& f = names();
+    for (int i = 0; i < count; ++i) {
+        // The six tests in order, each reading its field afresh; the first hit ends them.
+        if (contains(store.read_field(f.question), s) || contains(store.read_field(f.answer), s) ||
+            contains(pinyin_initials(store.read_field(f.question)), s) ||
+            contains(pinyin_initials(store.read_field(f.answer)), s) ||
+            contains(pinyin_full(store.read_field(f.question)), s) ||
+            contains(pinyin_full(store.read_field(f.answer)), s))
+            hits.push_back(i);
+        store.skip_next();
+    }
+    return hits;
+}
+
+void QuizSearchCache::rebuild(std::shared_ptr<const RecordTable> snapshot, std::uint64_t gen) {
+    generation = gen;
+    table = std::move(snapshot);
+    const RecordTable& t = *table;
+    history.clear();
+    odd_records.clear();
+    haystack.clear();
+    part_start.clear();
+    const int qi = t.field_index(names().question);
+    const int ai = t.field_index(names().answer);
+    const size_t n = t.row_count();
+    part_start.reserve(n * kParts + 1);
+    haystack.reserve(static_cast<qsizetype>(n) * 200);
+    Text ini_q, ini_a, full_q, full_a;
+    for (size_t r = 0; r < n; ++r) {
+        const Text q = qi < 0 ? Text() : t.cell(r, static_cast<size_t>(qi));
+        const Text a = ai < 0 ? Text() : t.cell(r, static_cast<size_t>(ai));
+        if (q.contains('\0') || a.contains('\0')) odd_records.push_back(static_cast<int>(r));
+        // resize(0) keeps the buffers for the next record; clear() would give them back.
+        ini_q.resize(0);
+        full_q.resize(0);
+        ini_a.resize(0);
+        full_a.resize(0);
+        append_pinyin_keys(q.constData(), q.size(), ini_q, full_q);
+        append_pinyin_keys(a.constData(), a.size(), ini_a, full_a);
+        const Text* parts[] = {&q, &a, &ini_q, &ini_a, &full_q, &full_a};
+        for (const Text* part : parts) {
+            const qsizetype at = haystack.size();
+            part_start.push_back(static_cast<std::uint32_t>(at));
+            haystack += *part;
+            fold_latin_in_place(haystack.data() + at, part->size());
+            haystack += '\0';
+        }
+    }
+    part_start.push_back(static_cast<std::uint32_t>(haystack.size()));
+}
+
+void QuizSearchCache::scan(const Text& folded, int first, int last, std::vector<int>& hits) const {
+    const char* hay = haystack.constData();
+    const qsizetype m = folded.size();
+    qsizetype pos = part_start[static_cast<size_t>(first) * kParts];
+    const qsizetype end = part_start[static_cast<size_t>(last) * kParts];
+    while (pos < end) {
+        const qsizetype found = find_bytes(hay + pos, end - pos, folded.constData(), m);
+        if (found < 0) break;
+        const qsizetype h = pos + found;
+        // The part that holds the match; the needle holds no NUL, so it never crosses a part.
+        const size_t k = static_cast<size_t>(
+            std::upper_bound(part_start.begin(), part_start.end(), static_cast<std::uint32_t>(h)) -
+            part_start.begin() - 1);
+        qsizetype c = part_start[k];
+        const qsizetype part_end = part_start[k + 1] - 1;
+        while (c < h) c += char_length_at(hay + c, part_end - c);
+        if (c == h) {
+            const int record = static_cast<int>(k / kParts);
+            hits.push_back(record);
+            pos = part_start[static_cast<size_t>(record + 1) * kParts];
+        } else {
+            pos = h + 1;  // the match began inside a character
+        }
+    }
+}
+
+const std::vector<int>& QuizSearchCache::search(RecordStore& store, const Text& s) {
+    store.go_first();  // takes in what another copy of the program wrote meanwhile
+    std::shared_ptr<const RecordTable> snapshot = store.current_snapshot();
+    if (!snapshot) snapshot = std::make_shared<RecordTable>();
+    const std::uint64_t gen = store.current_generation();
+    if (gen != generation || snapshot != table || part_start.empty()) rebuild(snapshot, gen);
+    const RecordTable* t = table.get();
+
+    for (auto it = history.begin(); it != history.end(); ++it) {
+        if (it->needle == s) {
+            // Move it to the newest place so a run of back-and-forth stays cached.
+            std::rotate(it, it + 1, history.end());
+            return history.back().hits;
+        }
+    }
+
+    std::vector<int> hits;
+    const Text folded = fold_latin(s);
+    if (s.contains('\0')) {
+        hits = search_records_straight(store, s);
+    } else {
+        // A text that extends an earlier one can only match records that matched it.
+        const Past* base = nullptr;
+        for (const Past& p : history)
+            if (s.startsWith(p.needle) && (!base || p.needle.size() > base->needle.size()))
+                base = &p;
+        const int n = static_cast<int>(t->row_count());
+        if (folded.isEmpty()) {
+            hits.resize(static_cast<size_t>(n));
+            for (int i = 0; i < n; ++i) hits[static_cast<size_t>(i)] = i;
+        } else if (base && base->hits.size() < static_cast<size_t>(n) / 4) {
+            for (int r : base->hits) scan(folded, r, r + 1, hits);
+        } else {
+            // Past a quarter of the book one pass over all keys is the cheaper way.
+            scan(folded, 0, n, hits);
+        }
+        if (!odd_records.empty()) {
+            // Records holding a NUL of their own are decided by the straight test alone.
+            const FieldNames& f = names();
+            std::vector<int> merged;
+            const int qi = t->field_index(f.question), ai = t->field_index(f.answer);
+            auto straight = [&](int r) {
+                const Text q = qi < 0 ? Text() : t->cell(static_cast<size_t>(r), qi);
+                const Text a = ai < 0 ? Text() : t->cell(static_cast<size_t>(r), ai);
+                return contains(q, s) || contains(a, s) || contains(pinyin_initials(q), s) ||
+                       contains(pinyin_initials(a), s) || contains(pinyin_full(q), s) ||
+                       contains(pinyin_full(a), s);
+            };
+            std::vector<bool> odd(t->row_count(), false);
+            for (int r : odd_records) odd[static_cast<size_t>(r)] = true;
+            for (int r : hits)
+                if (!odd[static_cast<size_t>(r)]) merged.push_back(r);
+            for (int r : odd_records)
+                if (straight(r)) merged.push_back(r);
+            std::sort(merged.begin(), merged.end());
+            hits = std::move(merged);
+        }
+    }
+    if (history.size() >= kHistory) history.erase(history.begin());
+    history.push_back(Past{s, std::move(hits)});
+    return history.back().hits;
+}

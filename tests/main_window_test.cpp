@@ -1,0 +1,123 @@
+// 主窗口: its pages, the about card, and what start-up and exit do with files and globals.
+#include "shell/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "fixtures.h"
+#include "platform/ui.h"
+
+namespace {
+
+TEST(MainWindow, WindowTabsAndAboutPage) {
+    QTemporaryDir dir;
+    MainWindow w(dir.path());
+    EXPECT_EQ(w.objectName(), QStringLiteral("主窗口"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Qelvar辅助工具V2.1.0"));
+    EXPECT_EQ(w.geometry(), QRect(50, 50, 800, 600));
+    TabControl* tabs = w.tabs();
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->geometry(), QRect(-1, 0, 800, 600));
+    const QStringList captions = {"答题器", "阵法", "人物介绍", "装备介绍", "星级奖励说明", "关于"};
+    ASSERT_EQ(tabs->count(), 6);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(tabs->bar()->tabText(i), captions[i]);
+    EXPECT_EQ(tabs->current_index(), 0);
+
+    struct Expect {
+        const char* name;
+        QRect geometry;
+        const char* parent;
+        const char* text;
+    };
+    const Expect about[] = {
+        {"分组框2", {9, 48, 200, 240}, nullptr, nullptr},
+        {"标签14", {8, 16, 40, 16}, "分组框2", "感谢"},
+        {"标签15", {32, 42, 80, 24}, "分组框2", nullptr},
+        {"标签16", {56, 75, 128, 32}, "分组框2", "帮忙完善答题器题目"},
+        {"标签_阵法名称1", {272, 136, 256, 192}, nullptr, nullptr},
+    };
+    QWidget* page = tabs->page(5);
+    for (const Expect& e : about) {
+        QWidget* c = find_control<QWidget>(page, e.name);
+        ASSERT_NE(c, nullptr) << e.name;
+        EXPECT_EQ(c->geometry(), e.geometry) << e.name;
+        EXPECT_EQ(c->parentWidget()->objectName(),
+                  e.parent ? QString::fromUtf8(e.parent) : page->objectName())
+            << e.name;
+        if (e.text) EXPECT_EQ(qobject_cast<QLabel*>(c)->text(), QString::fromUtf8(e.text));
+    }
+    auto* card = find_control<QLabel>(page, "标签_阵法名称1");
+    EXPECT_EQ(to_text(card->text()), about_card_text());
+    EXPECT_EQ(card->font().pixelSize(), 16);
+    EXPECT_EQ(card->font().weight(), QFont::Bold);
+}
+
+TEST(MainWindow, AboutCardKeepsItsFrame) {
+    const QList<QByteArray> lines = about_card_text().split('\n');
+    ASSERT_EQ(lines.size(), 11);
+    const Text star = gbk("★");
+    for (int i = 0; i < 11; ++i) {
+        Text line = lines[i];
+        if (i < 10) {
+            ASSERT_TRUE(line.endsWith('\r')) << "lines are joined by CR LF";
+            line.chop(1);
+        }
+        EXPECT_EQ(line.size(), 28) << "line " << i + 1;
+        EXPECT_TRUE(line.startsWith(star) && line.endsWith(star)) << "line " << i + 1;
+    }
+    EXPECT_EQ(lines[0], gbk("★★★★★★★★★★★★★★\r"));
+    EXPECT_TRUE(lines[2].contains(gbk("作者：")));
+    EXPECT_TRUE(lines[7].contains(gbk("   Qelvar辅助工具QQ群   ")));
+}
+
+TEST(MainWindow, StartupOpensQuizFileAndExitClosesFourAliases) {
+    QTemporaryDir dir;
+    std::vector<std::string> log;
+    {
+        MainWindow w(dir.path());
+        EXPECT_TRUE(QFile::exists(dir.path() + "/qzv.db"));
+        EXPECT_TRUE(w.context().store.is_open(gbk("答题数据库")));
+        w.context().store.trace = [&](const char* op, const Text& arg) {
+            log.push_back(std::string(op) + " " + text_to_utf8(arg));
+        };
+        w.show();
+        w.close();
+        w.close();  // a second close runs nothing more
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"close 答题数据库", "close 阵法数据库",
+                                             "close 人物数据库", "close 星星奖励数据库"}));
+}
+
+TEST(MainWindow, FreeGlobalsReleasesOnlyWhatIsHeld) {
+    Globals g;
+    EXPECT_TRUE(free_globals(g).empty());
+    g.edit_id = Text("");  // emptied but holding a buffer
+    g.edit_question = gbk("问题");
+    g.weapon_icons = QByteArray("MITL", 4);
+    EXPECT_EQ(free_globals(g),
+              (std::vector<std::string>{"weapon_icons", "edit_id", "edit_question"}));
+    EXPECT_TRUE(g.edit_question.isNull() && g.weapon_icons.isNull());
+    EXPECT_TRUE(free_globals(g).empty());
+}
+
+TEST(MainWindow, ProgramEndsWithExitCodeZero) {
+    const QString program = QStringLiteral(QELVAR_PROGRAM);
+    if (!QFile::exists(program)) GTEST_SKIP() << "program not built";
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    p.setProcessEnvironment(env);
+    p.start(program, {});
+    ASSERT_TRUE(p.waitForStarted());
+    QTest::qWait(1500);  // let it reach the message loop
+    p.terminate();       // asks the window to close, as a desktop logout does
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,197 @@
+// The "答题器" page through its real widgets: the list after start-up and the search as the
+// player types.
+#include "quiz/quiz_page.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <random>
+
+#include "fixtures.h"
+#include "platform/report_list.h"
+#include "platform/ui.h"
+#include "quiz/quiz_search.h"
+#include "shell/main_window.h"
+
+namespace {
+
+class QuizPageTest : public ::testing::Test {
+  protected:
+    QTemporaryDir dir;
+    std::unique_ptr<MainWindow> window;
+
+    void start(const std::vector<QuizRow>& rows) {
+        write_quiz_file(dir.path(), rows);
+        window = std::make_unique<MainWindow>(dir.path());
+        window->show();
+    }
+    ReportList* list() const { return find_control<ReportList>(window.get(), "超级列表框1"); }
+    QLineEdit* box() const { return find_control<QLineEdit>(window.get(), "查询编辑框"); }
+
+    // Column-0 texts of the list, in order.
+    QStringList items() const {
+        QStringList out;
+        for (int i = 0; i < list()->number_of_items(); ++i)
+            out << to_qstring(list()->cell_text(i, 0));
+        return out;
+    }
+    QStringList search(const QString& s) {
+        box()->clear();
+        type_text(box(), s);
+        return items();
+    }
+};
+
+const std::vector<QuizRow> kSix = {
+    {"201011111111", "中国的首都是哪里", "北京"},      {"201011111112", "水的化学式是什么", "H2O"},
+    {"201011111113", "一年有几个季节", "四个"},        {"201011111114", "长城位于哪个国家", "中国"},
+    {"201011111115", "DNA的中文名称", "脱氧核糖核酸"}, {"201011111116", "太阳从哪边升起", "东边 "},
+};
+
+TEST_F(QuizPageTest, StartupListsEveryQuestionLastSelected) {
+    start({{"11", "问一", "答一"}, {"12", "问二", "答二"}, {"13", "问三", "答三"}});
+    ReportList* l = list();
+    EXPECT_EQ(items(), QStringList({"1", "2", "3"}));
+    EXPECT_EQ(l->cell_text(1, 1), gbk("问二"));
+    EXPECT_EQ(l->cell_text(1, 2), gbk("答二"));
+    EXPECT_EQ(l->cell_text(1, 3), gbk("12"));
+    EXPECT_EQ(l->current_selection(), 2);
+    EXPECT_EQ(window->focusWidget(), l);
+
+    // A second refill leaves exactly the four columns with their widths.
+    fill_quiz_list(window->context());
+    ASSERT_EQ(l->column_count(), 4);
+    const int widths[] = {50, 360, 180, 0};
+    const char* titles[] = {"编号", "问题", "答案", "UID"};
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_EQ(l->column_width(c), widths[c]);
+        EXPECT_EQ(l->column_title(c), gbk(titles[c]));
+    }
+    EXPECT_TRUE(l->isColumnHidden(3));
+    EXPECT_EQ(l->columnWidth(1), 360);
+    EXPECT_EQ(l->number_of_items(), 3);
+}
+
+TEST_F(QuizPageTest, EmptyBook) {
+    start({});
+    EXPECT_EQ(list()->column_count(), 4);
+    EXPECT_EQ(list()->number_of_items(), 0);
+    EXPECT_EQ(list()->current_selection(), -1);
+    EXPECT_TRUE(search("中").isEmpty());
+}
+
+TEST_F(QuizPageTest, TypingNarrowsTheListAtEachKeystroke) {
+    start(kSix);
+    box()->setFocus();
+    std::vector<int> counts;
+    QObject::connect(box(), &QLineEdit::textChanged,
+                     [&] { counts.push_back(list()->number_of_items()); });
+    type_text(box(), QStringLiteral("中国的"));
+    // 中 is in records 1, 4 and 5; 中国 in 1 and 4; 中国的 only in record 1.
+    EXPECT_EQ(counts, (std::vector<int>{3, 2, 1}));
+    EXPECT_EQ(items(), QStringList({"1"}));
+    EXPECT_EQ(list()->current_selection(), -1);
+    EXPECT_EQ(window->focusWidget(), box()) << "the search leaves the focus where it was";
+
+    // Backspace widens it again; clearing the box brings the whole book back.
+    QTest::keyClick(box(), Qt::Key_Backspace);
+    EXPECT_EQ(items(), QStringList({"1", "4"}));
+    box()->clear();
+    EXPECT_EQ(items().size(), 6);
+}
+
+TEST_F(QuizPageTest, SearchTable) {
+    start(kSix);
+    struct Case {
+        const char* typed;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"h2o", {"2"}},  // capitals in the book, small letters typed
+        {"dna", {"5"}},     {"DnA", {"5"}},
+        {"zgdsd", {"1"}},                              // initials of a run of question characters
+        {"ZGDSD", {"1"}},   {"tuoyanghetang", {"5"}},  // only the full key of the answer holds it
+        {"beijing", {"1"}}, {"shuide", {"2"}},         // full key of the question
+        {"ge", {"3", "4"}},  // 个 in 四个 and 哪个 (full keys), 国 (guo) is not ge
+        {"东边 ", {"6"}},    // a trailing space must itself be found
+        {"四个 ", {}},      {"xyzzy", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(search(QString::fromUtf8(c.typed)), c.expected) << c.typed;
+}
+
+TEST_F(QuizPageTest, HitsKeepTheirRunningNumbersAndNothingIsSelected) {
+    start(kSix);
+    // Records 2 and 5 hold Latin letters in their question or answer.
+    EXPECT_EQ(search("2o"), QStringList({"2"}));
+    EXPECT_EQ(search("de"), QStringList({"1", "2", "5"}));  // 的 in three questions
+    QStringList hits = search("n");
+    EXPECT_EQ(list()->current_selection(), -1);
+    box()->clear();
+    type_text(box(), "H");
+    type_text(box(), "2");
+    EXPECT_EQ(items(), QStringList({"2"}));
+    // The button runs the same search again.
+    find_control<QPushButton>(window.get(), "查询按钮")->click();
+    EXPECT_EQ(items(), QStringList({"2"}));
+}
+
+TEST_F(QuizPageTest, RecordsTwoAndFiveOfSix) {
+    start({{"1", "甲", "乙"},
+           {"2", "目标一", "x"},
+           {"3", "丙", "丁"},
+           {"4", "戊", "己"},
+           {"5", "y", "目标二"},
+           {"6", "庚", "辛"}});
+    EXPECT_EQ(search("目标"), QStringList({"2", "5"}));
+    EXPECT_EQ(list()->current_selection(), -1);
+    EXPECT_EQ(list()->cell_text(1, 3), Text("5"));
+}
+
+// The kept keys must give exactly the straight walk's hits, whatever is typed, also after
+// the records change.
+TEST(QuizSearch, CachedSearchEqualsStraightWalk) {
+    QTemporaryDir dir;
+    const char* pieces[] = {"中", "国", "A",    "b",  "1",  " ",
+                            "行", "长", "绿",   "，", "水", "DNA",
+                            "的", "是", "什么", "x",  "Z",  "\xF0\xA0\x80\x80" /* 𠀀 */};
+    std::mt19937 rng(7);
+    auto random_text = [&](int max_pieces) {
+        std::string s;
+        const int n = static_cast<int>(rng() % (max_pieces + 1));
+        for (int i = 0; i < n; ++i) s += pieces[rng() % std::size(pieces)];
+        return s;
+    };
+    std::vector<std::vector<std::string>> rows;
+    for (int i = 0; i < 200; ++i)
+        rows.push_back({std::to_string(i), random_text(8), random_text(3)});
+    {
+        RecordStore s;
+        const Text p = to_text(dir.path()) + gbk("\\qzv.db");
+        s.open_file(p, gbk("q"), false, quiz_fields());
+        s.make_current(p);
+        for (auto& r : rows)
+            s.add_record({gbk(r[0].c_str()), gbk(r[1].c_str()), gbk(r[2].c_str())});
+    }
+    RecordStore store;
+    const Text p = to_text(dir.path()) + gbk("\\qzv.db");
+    store.open_file(p, gbk("q"), false, quiz_fields());
+    store.make_current(p);
+    QuizSearchCache cache;
+    std::vector<std::string> queries = {"",  "z", "zg", "zgu",  "zhongguo", "ZHONG", "a", "ab",
+                                        "1", " ", "lv", "xing", "chang",    "，",    "d", "DNA"};
+    for (int i = 0; i < 300; ++i) queries.push_back(random_text(3));
+    for (int round = 0; round < 2; ++round) {
+        for (const std::string& q : queries) {
+            const Text s = gbk(q.c_str());
+            EXPECT_EQ(cache.search(store, s), search_records_straight(store, s)) << q;
+        }
+        // Change the records: the keys must follow.
+        store.go_first();
+        store.modify_record({Text("0"), gbk("绿色中国"), Text("AB")});
+        store.add_record({Text("x"), gbk("长城"), gbk("行")});
+    }
+}
+
+}  // namespace
