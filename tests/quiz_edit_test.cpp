@@ -501,7 +501,7 @@ TEST_F(QuizEditTest, AfterASearchChangesRebuildTheFullList) {
 }
 
 TEST_F(QuizEditTest, UnwritableFileKeepsTheWindowAndTheTypedText) {
-    const QByteArray junk("this is no record file\x01\x02\xff junk bytes", 42);
+    const QByteArray junk("this is no record file\x01\x02\xff junk bytes");
     {
         QFile f(dir.path() + "/qzv.db");
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
