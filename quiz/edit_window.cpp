@@ -190,15 +190,28 @@ void save_question(AppContext& ctx, QDialog* window) {
         const Text answer = to_text(answer_box(window)->text());
         result = store.add_record({key, question, answer});
     } else {
+        bool found = false;
         store.go_first();
         for (int k = store.record_count(); k > 0; --k) {
             if (store.read_field(fields[0]) == ctx.globals.edit_id) {
                 const Text question = multi_line_text(question_box(window));
                 const Text answer = to_text(answer_box(window)->text());
                 result = store.modify_record({ctx.globals.edit_id, question, answer});
+                found = true;
                 break;
             }
             store.skip_next();
+        }
+        if (!found) {
+            // The question left the book while it was being corrected (another copy of the
+            // program deleted it). Dropping the correction would lose what was typed: keep the
+            // window and offer to save it as a new question instead.
+            ctx.globals.edit_id = Text();
+            message_box(window,
+                        QStringLiteral("要修改的问题已不在题库中，可能已被删除。"
+                                       "再按“确定”会把它作为新问题保存。"),
+                        kMbIconWarning, QStringLiteral("友情提示"));
+            return;
         }
     }
     if (!result.ok) {

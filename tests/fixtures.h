@@ -2,8 +2,6 @@
 // and typing into a widget as a player would.
 #pragma once
 
-#include <QApplication>
-#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -41,16 +39,11 @@ inline void write_quiz_file(const QString& dir, const std::vector<QuizRow>& rows
     write_record_file(dir, "\\qzv.db", {"编号", "问题", "答案"}, r);
 }
 
-// Types text one character at a time: Latin letters, digits and spaces as key presses, other
-// characters as an input method commits them (the way Chinese text reaches a widget).
+// Types text one character at a time as key events that carry the character, so Chinese
+// reaches the widget as typed (QTest::keyClicks only carries Latin-1).
 inline void type_text(QWidget* w, const QString& text) {
     for (QChar c : text) {
-        if (c.unicode() < 0x80) {
-            QTest::keyClick(w, c.toLatin1());
-        } else {
-            QInputMethodEvent commit;
-            commit.setCommitString(QString(c));
-            QApplication::sendEvent(w, &commit);
-        }
+        QTest::sendKeyEvent(QTest::Press, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
 }

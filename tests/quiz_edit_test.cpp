@@ -54,15 +54,6 @@ QuestionKeySource fixed_source(QDateTime moment, std::deque<int> draws, int* cal
                 }};
 }
 
-// Types text as key events carrying each character, so Chinese reaches the box as typed
-// (QTest::keyClicks only carries Latin-1).
-void type_into(QWidget* w, const QString& text) {
-    for (QChar c : text) {
-        QTest::sendKeyEvent(QTest::Press, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Release, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
-
 // The next widget that Tab moves to from w.
 QWidget* next_tab_stop(QWidget* w) {
     for (QWidget* n = w->nextInFocusChain(); n && n != w; n = n->nextInFocusChain())
@@ -142,8 +133,8 @@ class QuizEditTest : public ::testing::Test {
         return [q, a](QDialog* d) {
             question_box(d)->clear();
             answer_box(d)->clear();
-            type_into(question_box(d), q);
-            type_into(answer_box(d), a);
+            type_text(question_box(d), q);
+            type_text(answer_box(d), a);
             find_control<QPushButton>(d, "按钮1")->click();
         };
     }
@@ -281,7 +272,7 @@ TEST_F(QuizEditTest, ClosingWithoutConfirmSavesNothingAndAddStartsEmpty) {
             press("update");
         },
         [](QDialog* d) {
-            type_into(question_box(d), "改了一半");
+            type_text(question_box(d), "改了一半");
             d->close();
         });
     EXPECT_EQ(closed.first_question, "中国的首都是哪里");
@@ -317,7 +308,7 @@ TEST_F(QuizEditTest, NothingSelected) {
         messages.clear();
         start(c.rows);
         if (*c.search)
-            type_into(search_box(), QString::fromUtf8(c.search));
+            type_text(search_box(), QString::fromUtf8(c.search));
         else
             list()->set_current_selection(-1);
         ctx().globals.edit_id = gbk("earlier");
@@ -458,11 +449,11 @@ TEST_F(QuizEditTest, MultiLineQuestionKeepsItsLineBreaks) {
     start(kThree);
     run([&] { press("add"); },
         [](QDialog* d) {
-            type_into(question_box(d), "第一行");
+            type_text(question_box(d), "第一行");
             QTest::keyClick(question_box(d), Qt::Key_Return);
-            type_into(question_box(d), "第二行");
+            type_text(question_box(d), "第二行");
             QTest::keyClick(question_box(d), Qt::Key_Return);
-            type_into(answer_box(d), "答");
+            type_text(answer_box(d), "答");
             find_control<QPushButton>(d, "按钮1")->click();
         });
     ASSERT_EQ(file_rows().size(), 4u);
@@ -481,7 +472,7 @@ TEST_F(QuizEditTest, MultiLineQuestionKeepsItsLineBreaks) {
 
 TEST_F(QuizEditTest, AfterASearchChangesRebuildTheFullList) {
     start(kThree);
-    type_into(search_box(), QStringLiteral("水"));
+    type_text(search_box(), QStringLiteral("水"));
     ASSERT_EQ(list()->number_of_items(), 1);
     list()->set_current_selection(0);
     run([&] { press("update"); },
@@ -491,13 +482,39 @@ TEST_F(QuizEditTest, AfterASearchChangesRebuildTheFullList) {
     EXPECT_EQ(search_box()->text(), QStringLiteral("水"));
 
     search_box()->clear();
-    type_into(search_box(), QStringLiteral("季节"));
+    type_text(search_box(), QStringLiteral("季节"));
     ASSERT_EQ(list()->number_of_items(), 1);
     list()->set_current_selection(0);
     press("del");
     EXPECT_EQ(list_rows(), (std::vector<Row>{{"1", "中国的首都是哪里", "北京", "2023111122334455"},
                                              {"2", "水是什么", "H2O", "2023111122334466"}}));
     EXPECT_EQ(search_box()->text(), QStringLiteral("季节"));
+}
+
+TEST_F(QuizEditTest, CorrectionOfAQuestionDeletedMeanwhileIsNotLost) {
+    start(kThree);
+    list()->set_current_selection(0);
+    bool open_after_first_press = false;
+    run([&] { press("update"); },
+        [&](QDialog* d) {
+            // Another copy of the program deletes the question while it is being corrected.
+            RecordStore other;
+            const Text path = to_text(dir.path()) + gbk("\\qzv.db");
+            other.open_file(path, gbk("other"), false);
+            other.make_current(path);
+            other.go_first();
+            ASSERT_TRUE(other.delete_record().ok);
+            type_and_confirm(QStringLiteral("改过的问题"), QStringLiteral("改过的答案"))(d);
+            open_after_first_press = d->isVisible();
+            find_control<QPushButton>(d, "按钮1")->click();
+        });
+    EXPECT_TRUE(open_after_first_press) << "the typed correction stays in the window";
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("已不在题库中")));
+    const std::vector<Row> rows = file_rows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0][0], QStringLiteral("2023111122334466"));
+    EXPECT_EQ(rows[2].mid(1), (Row{"改过的问题", "改过的答案"})) << "saved as a new question";
 }
 
 TEST_F(QuizEditTest, UnwritableFileKeepsTheWindowAndTheTypedText) {
