@@ -49,6 +49,10 @@ class ExtLabel : public QLabel {
     void paintEvent(QPaintEvent* event) override;
 };
 
+// A face in which a full-width character is exactly two half-width characters wide, for texts
+// that line up with spaces (as they did in the fonts they were written for).
+inline constexpr const char* kEvenWidthFace = "Noto Sans Mono CJK SC";
+
 enum class ControlKind {
     Label,
     ExtLabel,  // a label that keeps line breaks and may take a face of its own

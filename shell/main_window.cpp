@@ -23,54 +23,22 @@ constexpr const char* kPageCaptions[] = {"答题器",   "阵法",         "人�
 
 constexpr QRgb kThanksViolet = qRgb(88, 48, 224);
 
-// The about card is drawn in a face whose full-width characters are exactly two half-width
-// characters wide, so the right edge of the frame stays straight.
-constexpr const char* kCardFace = "Noto Sans Mono CJK SC";
 
+// clang-format off
 const ControlSpec kAboutPage[] = {
-    {.name = "分组框2",
-     .kind = ControlKind::GroupBox,
-     .left = 9,
-     .top = 48,
-     .width = 200,
+    {.name = "分组框2", .kind = ControlKind::GroupBox, .left = 9, .top = 48, .width = 200,
      .height = 240},
-    {.name = "标签14",
-     .kind = ControlKind::Label,
-     .left = 8,
-     .top = 16,
-     .width = 40,
-     .height = 16,
-     .caption = "感谢",
-     .parent = "分组框2"},
-    {.name = "标签15",
-     .kind = ControlKind::Label,
-     .left = 32,
-     .top = 42,
-     .width = 80,
-     .height = 24,
-     .caption = settings::thanked_names,
-     .parent = "分组框2",
-     .font_px = 16,
-     .weight = 700,
+    {.name = "标签14", .kind = ControlKind::Label, .left = 8, .top = 16, .width = 40, .height = 16,
+     .caption = "感谢", .parent = "分组框2"},
+    {.name = "标签15", .kind = ControlKind::Label, .left = 32, .top = 42, .width = 80, .height = 24,
+     .caption = settings::thanked_names, .parent = "分组框2", .font_px = 16, .weight = 700,
      .colour = kThanksViolet},
-    {.name = "标签16",
-     .kind = ControlKind::Label,
-     .left = 56,
-     .top = 75,
-     .width = 128,
-     .height = 32,
-     .caption = "帮忙完善答题器题目",
-     .parent = "分组框2"},
-    {.name = "标签_阵法名称1",
-     .kind = ControlKind::ExtLabel,
-     .left = 272,
-     .top = 136,
-     .width = 256,
-     .height = 192,
-     .font_px = 16,
-     .weight = 700,
-     .face = kCardFace},
+    {.name = "标签16", .kind = ControlKind::Label, .left = 56, .top = 75, .width = 128, .height = 32,
+     .caption = "帮忙完善答题器题目", .parent = "分组框2"},
+    {.name = "标签_阵法名称1", .kind = ControlKind::ExtLabel, .left = 272, .top = 136, .width = 256,
+     .height = 192, .font_px = 16, .weight = 700, .face = kEvenWidthFace},
 };
+// clang-format on
 
 constexpr int kCardWidth = 28;  // bytes per line, stars included
 constexpr int kCardInner = kCardWidth - 4;
