@@ -41,6 +41,14 @@ struct Statement {
         return sqlite3_bind_text(st, i, u.data(), static_cast<int>(u.size()), SQLITE_TRANSIENT) ==
                SQLITE_OK;
     }
+    // Binds one value per field from parameter 1 on, a missing value as the empty text, and
+    // returns the values bound.
+    std::vector<Text> bind_row(const std::vector<Text>& values, size_t n) {
+        std::vector<Text> row(n);
+        for (size_t i = 0; i < n && i < values.size(); ++i) row[i] = values[i];
+        for (size_t i = 0; i < n; ++i) bind_text(static_cast<int>(i) + 1, row[i]);
+        return row;
+    }
 };
 
 bool exec(sqlite3* db, const char* sql) {
@@ -269,9 +277,7 @@ StoreResult RecordStore::add_record(const std::vector<Text>& values) {
     sql += ")";
     Statement s(f->db, sql);
     if (!s.st) return failure(sqlite_message(f->db));
-    std::vector<Text> row(n);
-    for (size_t i = 0; i < n && i < values.size(); ++i) row[i] = values[i];
-    for (size_t i = 0; i < n; ++i) s.bind_text(static_cast<int>(i) + 1, row[i]);
+    std::vector<Text> row = s.bind_row(values, n);
     if (sqlite3_step(s.st) != SQLITE_DONE) return failure(sqlite_message(f->db));
     RecordTable& t = f->writable();
     t.rowids.push_back(sqlite3_last_insert_rowid(f->db));
@@ -292,9 +298,7 @@ StoreResult RecordStore::modify_record(const std::vector<Text>& values) {
     sql += " WHERE rowid=?";
     Statement s(f->db, sql);
     if (!s.st) return failure(sqlite_message(f->db));
-    std::vector<Text> row(n);
-    for (size_t i = 0; i < n && i < values.size(); ++i) row[i] = values[i];
-    for (size_t i = 0; i < n; ++i) s.bind_text(static_cast<int>(i) + 1, row[i]);
+    std::vector<Text> row = s.bind_row(values, n);
     sqlite3_bind_int64(s.st, static_cast<int>(n) + 1, f->table->rowids[cursor_]);
     if (sqlite3_step(s.st) != SQLITE_DONE) return failure(sqlite_message(f->db));
     if (sqlite3_changes(f->db) != 1) return failure(QStringLiteral("这条记录已不在文件中"));
