@@ -83,6 +83,28 @@ void BM_BuildKeys(benchmark::State& state) {
     }
 }
 
+// Keeping the keys current after the player adds a question to a big book.
+void BM_KeysAfterAdd(benchmark::State& state) {
+    MainWindow& w = window_for(static_cast<int>(state.range(0)));
+    RecordStore& store = w.context().store;
+    QuizSearchCache cache;
+    cache.prepare(store);
+    for (auto _ : state) {
+        state.PauseTiming();
+        store.add_record({Text("1"), gbk("新加的问题"), gbk("答案")});
+        state.ResumeTiming();
+        cache.prepare(store);
+        state.PauseTiming();
+        // Take it out again, so the book stays as generated.
+        store.go_first();
+        for (int i = store.record_count(); i > 1; --i) store.skip_next();
+        store.delete_record();
+        store.purge_deleted();
+        cache.prepare(store);
+        state.ResumeTiming();
+    }
+}
+
 // The straight walk (keys made afresh for every test) over the same keystrokes, and its
 // ratio to the cached search.
 void BM_StraightWalkRatio(benchmark::State& state) {
@@ -113,6 +135,7 @@ void BM_StraightWalkRatio(benchmark::State& state) {
 BENCHMARK(BM_FillQuizList)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchKeystrokes)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildKeys)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeysAfterAdd)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StraightWalkRatio)
     ->Arg(1000)
     ->Arg(10000)

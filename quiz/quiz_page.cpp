@@ -3,6 +3,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 
 #include "platform/report_fill.h"
@@ -107,6 +108,14 @@ void fill_quiz_list(AppContext& ctx) {
     refill_report_list(
         quiz_list(ctx), ctx.store, kQuizColumns,
         [](int pass, const RecordStore&) { return number_to_text(pass); }, kQuizSubItems);
+    // Make the search keys while the player is still reading the list, not at the first
+    // keystroke. Only for the quiz file: another page's file may be current by then.
+    QTimer::singleShot(0, ctx.main_window, [&ctx] {
+        const RecordTable* t = ctx.store.current_table();
+        if (!t || t->field_index(quiz_fields()[1]) < 0) return;
+        if (!ctx.quiz_search) ctx.quiz_search = std::make_shared<QuizSearchCache>();
+        ctx.quiz_search->prepare(ctx.store);
+    });
 }
 
 void search_quiz(AppContext& ctx) {

@@ -24,6 +24,11 @@ const FieldNames& names() {
     return n;
 }
 
+// Equal texts; copies of one text share their bytes, which settles most cases at once.
+bool same_text(const Text& x, const Text& y) {
+    return (x.constData() == y.constData() && x.size() == y.size()) || x == y;
+}
+
 }  // namespace
 
 std::vector<int> search_records_straight(RecordStore& store, const Text& s) {
@@ -45,23 +50,58 @@ std::vector<int> search_records_straight(RecordStore& store, const Text& s) {
 }
 
 void QuizSearchCache::rebuild(std::shared_ptr<const RecordTable> snapshot, std::uint64_t gen) {
+    // The keys of records that did not change are taken over from the last build, so a question
+    // added or corrected in a big book costs a copy of the keys, not making them all again.
+    const std::shared_ptr<const RecordTable> old = std::move(table);
+    const QByteArray old_haystack = std::move(haystack);
+    const std::vector<std::uint32_t> old_start = std::move(part_start);
     generation = gen;
     table = std::move(snapshot);
     const RecordTable& t = *table;
     history.clear();
     odd_records.clear();
-    haystack.clear();
+    haystack = QByteArray();
     part_start.clear();
     const int qi = t.field_index(names().question);
     const int ai = t.field_index(names().answer);
     const size_t n = t.row_count();
     part_start.reserve(n * kParts + 1);
-    haystack.reserve(static_cast<qsizetype>(n) * 200);
+    haystack.reserve(old && !old_haystack.isEmpty() ? old_haystack.size() + 4096
+                                                    : static_cast<qsizetype>(n) * 200);
+    const bool reuse =
+        old && old->fields == t.fields && old_start.size() == old->row_count() * kParts + 1;
+    const size_t old_n = reuse ? old->row_count() : 0;
+    size_t o = 0;  // the first old record that may still match; rowids rise in file order
+    // Unchanged records usually come in long runs: their keys are copied a run at a time.
+    std::uint32_t run_from = 0, run_to = 0;
+    auto flush_run = [&] {
+        if (run_to > run_from)
+            haystack.append(old_haystack.constData() + run_from,
+                            static_cast<qsizetype>(run_to - run_from));
+        run_from = run_to = 0;
+    };
     Text ini_q, ini_a, full_q, full_a;
     for (size_t r = 0; r < n; ++r) {
         const Text q = qi < 0 ? Text() : t.cell(r, static_cast<size_t>(qi));
         const Text a = ai < 0 ? Text() : t.cell(r, static_cast<size_t>(ai));
         if (q.contains('\0') || a.contains('\0')) odd_records.push_back(static_cast<int>(r));
+        while (o < old_n && old->rowids[o] < t.rowids[r]) ++o;
+        if (o < old_n && old->rowids[o] == t.rowids[r] &&
+            (qi < 0 || same_text(old->cell(o, static_cast<size_t>(qi)), q)) &&
+            (ai < 0 || same_text(old->cell(o, static_cast<size_t>(ai)), a))) {
+            // Same question and answer: the same keys.
+            const std::uint32_t from = old_start[o * kParts];
+            if (from != run_to) {
+                flush_run();
+                run_from = run_to = from;
+            }
+            const qint64 shift = static_cast<qint64>(haystack.size()) + (from - run_from) - from;
+            for (size_t k = o * kParts; k < (o + 1) * kParts; ++k)
+                part_start.push_back(static_cast<std::uint32_t>(old_start[k] + shift));
+            run_to = old_start[(o + 1) * kParts];
+            continue;
+        }
+        flush_run();
         // resize(0) keeps the buffers for the next record; clear() would give them back.
         ini_q.resize(0);
         full_q.resize(0);
@@ -78,6 +118,7 @@ void QuizSearchCache::rebuild(std::shared_ptr<const RecordTable> snapshot, std::
             haystack += '\0';
         }
     }
+    flush_run();
     part_start.push_back(static_cast<std::uint32_t>(haystack.size()));
 }
 
@@ -107,12 +148,16 @@ void QuizSearchCache::scan(const Text& folded, int first, int last, std::vector<
     }
 }
 
-const std::vector<int>& QuizSearchCache::search(RecordStore& store, const Text& s) {
+void QuizSearchCache::prepare(RecordStore& store) {
     store.go_first();  // takes in what another copy of the program wrote meanwhile
     std::shared_ptr<const RecordTable> snapshot = store.current_snapshot();
     if (!snapshot) snapshot = std::make_shared<RecordTable>();
     const std::uint64_t gen = store.current_generation();
     if (gen != generation || snapshot != table || part_start.empty()) rebuild(snapshot, gen);
+}
+
+const std::vector<int>& QuizSearchCache::search(RecordStore& store, const Text& s) {
+    prepare(store);
     const RecordTable* t = table.get();
 
     for (auto it = history.begin(); it != history.end(); ++it) {

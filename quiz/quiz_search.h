@@ -34,6 +34,8 @@ struct QuizSearchCache {
     // The hits for s on the current file of the store, remaking the keys when needed. The
     // records they index are those of `table`.
     const std::vector<int>& search(RecordStore& store, const Text& s);
+    // Makes the keys current without searching, so the next keystroke finds them ready.
+    void prepare(RecordStore& store);
 
   private:
     void rebuild(std::shared_ptr<const RecordTable> table, std::uint64_t generation);

@@ -191,6 +191,9 @@ TEST(QuizSearch, CachedSearchEqualsStraightWalk) {
         store.go_first();
         store.modify_record({Text("0"), gbk("绿色中国"), Text("AB")});
         store.add_record({Text("x"), gbk("长城"), gbk("行")});
+        for (int k = 0; k < 50; ++k) store.skip_next();
+        store.delete_record();
+        store.purge_deleted();
     }
 }
 
