@@ -15,6 +15,13 @@ bool contains(const Text& x, const Text& s) {
     return find_text(x, s, 1, true) > 0;
 }
 
+// The six tests in their order; a key is made only when its test is reached.
+bool record_matches(const Text& q, const Text& a, const Text& s) {
+    return contains(q, s) || contains(a, s) || contains(pinyin_initials(q), s) ||
+           contains(pinyin_initials(a), s) || contains(pinyin_full(q), s) ||
+           contains(pinyin_full(a), s);
+}
+
 struct FieldNames {
     Text id = gbk("编号"), question = gbk("问题"), answer = gbk("答案");
 };
@@ -37,12 +44,7 @@ std::vector<int> search_records_straight(RecordStore& store, const Text& s) {
     const int count = store.record_count();
     const FieldNames& f = names();
     for (int i = 0; i < count; ++i) {
-        // The six tests in order, each reading its field afresh; the first hit ends them.
-        if (contains(store.read_field(f.question), s) || contains(store.read_field(f.answer), s) ||
-            contains(pinyin_initials(store.read_field(f.question)), s) ||
-            contains(pinyin_initials(store.read_field(f.answer)), s) ||
-            contains(pinyin_full(store.read_field(f.question)), s) ||
-            contains(pinyin_full(store.read_field(f.answer)), s))
+        if (record_matches(store.read_field(f.question), store.read_field(f.answer), s))
             hits.push_back(i);
         store.skip_next();
     }
@@ -194,11 +196,8 @@ const std::vector<int>& QuizSearchCache::search(RecordStore& store, const Text& 
             std::vector<int> merged;
             const int qi = t->field_index(f.question), ai = t->field_index(f.answer);
             auto straight = [&](int r) {
-                const Text q = qi < 0 ? Text() : t->cell(static_cast<size_t>(r), qi);
-                const Text a = ai < 0 ? Text() : t->cell(static_cast<size_t>(r), ai);
-                return contains(q, s) || contains(a, s) || contains(pinyin_initials(q), s) ||
-                       contains(pinyin_initials(a), s) || contains(pinyin_full(q), s) ||
-                       contains(pinyin_full(a), s);
+                return record_matches(qi < 0 ? Text() : t->cell(static_cast<size_t>(r), qi),
+                                      ai < 0 ? Text() : t->cell(static_cast<size_t>(r), ai), s);
             };
             std::vector<bool> odd(t->row_count(), false);
             for (int r : odd_records) odd[static_cast<size_t>(r)] = true;

@@ -178,6 +178,8 @@ TEST(QuizSearch, CachedSearchEqualsStraightWalk) {
     const Text p = to_text(dir.path()) + gbk("\\qzv.db");
     store.open_file(p, gbk("q"), false, quiz_fields());
     store.make_current(p);
+    // A field holding a NUL byte of its own, which the kept keys cannot hold.
+    store.add_record({Text("nul"), QByteArray("ab\0zhong", 8), gbk("中国")});
     QuizSearchCache cache;
     std::vector<std::string> queries = {"",  "z", "zg", "zgu",  "zhongguo", "ZHONG", "a", "ab",
                                         "1", " ", "lv", "xing", "chang",    "，",    "d", "DNA"};
