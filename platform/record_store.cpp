@@ -231,10 +231,6 @@ bool RecordStore::is_open(const Text& alias) const {
     return aliases_.count(alias) != 0;
 }
 
-RecordStore::File* RecordStore::current_file() const {
-    return current_;
-}
-
 void RecordStore::refresh_if_changed(File& f) {
     // data_version moves only when another connection committed; our own writes keep the
     // copy current themselves.

@@ -76,7 +76,6 @@ class RecordStore {
 
   private:
     struct File;
-    File* current_file() const;
     void refresh_if_changed(File& f);
 
     std::map<QString, std::unique_ptr<File>> files_;  // by native path

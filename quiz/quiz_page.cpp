@@ -58,8 +58,11 @@ const char* const kQuizSubItems[] = {"问题", "答案", "编号"};
 // The four columns of a search hit, read from the records the search looked at.
 class QuizRows : public RowSource {
   public:
+    // Columns 1, 2 and 3 hold 问题, 答案 and 编号.
     explicit QuizRows(std::shared_ptr<const RecordTable> table) : table_(std::move(table)) {
-        for (int c = 1; c < 4; ++c) field_[c] = table_->field_index(gbk(kQuizSubItems[c - 1]));
+        field_[1] = table_->field_index(quiz_fields()[1]);
+        field_[2] = table_->field_index(quiz_fields()[2]);
+        field_[3] = table_->field_index(quiz_fields()[0]);
     }
     Text cell(int record, int column) const override {
         if (column == 0) return number_to_text(record + 1);  // its place in the file
@@ -77,11 +80,6 @@ ReportList* quiz_list(const AppContext& ctx) {
 }
 
 }  // namespace
-
-const std::vector<Text>& quiz_fields() {
-    static const std::vector<Text> fields = {gbk("编号"), gbk("问题"), gbk("答案")};
-    return fields;
-}
 
 void build_quiz_page(QWidget* page, AppContext& ctx) {
     build_controls(page, kQuizPage);

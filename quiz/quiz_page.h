@@ -4,10 +4,8 @@
 
 #include <vector>
 
+#include "quiz/quiz_search.h"
 #include "shell/app_context.h"
-
-// The quiz record file's fields, in field order.
-const std::vector<Text>& quiz_fields();
 
 void build_quiz_page(QWidget* page, AppContext& ctx);
 

@@ -22,13 +22,11 @@ bool record_matches(const Text& q, const Text& a, const Text& s) {
            contains(pinyin_full(a), s);
 }
 
-struct FieldNames {
-    Text id = gbk("编号"), question = gbk("问题"), answer = gbk("答案");
-};
-
-const FieldNames& names() {
-    static const FieldNames n;
-    return n;
+const Text& question_field() {
+    return quiz_fields()[1];
+}
+const Text& answer_field() {
+    return quiz_fields()[2];
 }
 
 // Equal texts; copies of one text share their bytes, which settles most cases at once.
@@ -38,13 +36,17 @@ bool same_text(const Text& x, const Text& y) {
 
 }  // namespace
 
+const std::vector<Text>& quiz_fields() {
+    static const std::vector<Text> fields = {gbk("编号"), gbk("问题"), gbk("答案")};
+    return fields;
+}
+
 std::vector<int> search_records_straight(RecordStore& store, const Text& s) {
     std::vector<int> hits;
     store.go_first();
     const int count = store.record_count();
-    const FieldNames& f = names();
     for (int i = 0; i < count; ++i) {
-        if (record_matches(store.read_field(f.question), store.read_field(f.answer), s))
+        if (record_matches(store.read_field(question_field()), store.read_field(answer_field()), s))
             hits.push_back(i);
         store.skip_next();
     }
@@ -64,8 +66,8 @@ void QuizSearchCache::rebuild(std::shared_ptr<const RecordTable> snapshot, std::
     odd_records.clear();
     haystack = QByteArray();
     part_start.clear();
-    const int qi = t.field_index(names().question);
-    const int ai = t.field_index(names().answer);
+    const int qi = t.field_index(question_field());
+    const int ai = t.field_index(answer_field());
     const size_t n = t.row_count();
     part_start.reserve(n * kParts + 1);
     haystack.reserve(old && !old_haystack.isEmpty() ? old_haystack.size() + 4096
@@ -192,9 +194,8 @@ const std::vector<int>& QuizSearchCache::search(RecordStore& store, const Text& 
         }
         if (!odd_records.empty()) {
             // Records holding a NUL of their own are decided by the straight test alone.
-            const FieldNames& f = names();
             std::vector<int> merged;
-            const int qi = t->field_index(f.question), ai = t->field_index(f.answer);
+            const int qi = t->field_index(question_field()), ai = t->field_index(answer_field());
             auto straight = [&](int r) {
                 return record_matches(qi < 0 ? Text() : t->cell(static_cast<size_t>(r), qi),
                                       ai < 0 ? Text() : t->cell(static_cast<size_t>(r), ai), s);
