@@ -180,10 +180,7 @@ void save_question(AppContext& ctx, QDialog* window) {
     }
     if (!result.ok) {
         // What was typed stays in the window, so the player can try again or copy it out.
-        message_box(window,
-                    QStringLiteral("问题没有保存：%1")
-                        .arg(result.error.isEmpty() ? QStringLiteral("写入失败") : result.error),
-                    kMbIconError, QStringLiteral("友情提示"));
+        report_failed_write(window, QStringLiteral("问题没有保存："), result);
         return;
     }
     ctx.globals.edit_id = Text();

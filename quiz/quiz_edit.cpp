@@ -9,10 +9,6 @@
 
 namespace {
 
-ReportList* quiz_list(const AppContext& ctx) {
-    return find_control<ReportList>(ctx.main_window, "超级列表框1");
-}
-
 // Copies the selected row into the globals; false (and nothing read) when no row is selected.
 bool take_selected_row(AppContext& ctx) {
     ReportList* list = quiz_list(ctx);
@@ -63,10 +59,7 @@ void delete_selected_question(AppContext& ctx) {
     }
     ctx.globals.edit_id = Text();
     if (!result.ok) {
-        message_box(ctx.main_window,
-                    QStringLiteral("问题没有删除：%1")
-                        .arg(result.error.isEmpty() ? QStringLiteral("写入失败") : result.error),
-                    kMbIconError, QStringLiteral("友情提示"));
+        report_failed_write(ctx.main_window, QStringLiteral("问题没有删除："), result);
     }
     // Rebuilt either way, so the list shows what the file holds.
     fill_quiz_list(ctx);

@@ -75,11 +75,17 @@ class QuizRows : public RowSource {
     int field_[4] = {-1, -1, -1, -1};
 };
 
+}  // namespace
+
 ReportList* quiz_list(const AppContext& ctx) {
     return find_control<ReportList>(ctx.main_window, "超级列表框1");
 }
 
-}  // namespace
+void report_failed_write(QWidget* parent, const QString& what, const StoreResult& result) {
+    message_box(parent,
+                what + (result.error.isEmpty() ? QStringLiteral("写入失败") : result.error),
+                kMbIconError, QStringLiteral("友情提示"));
+}
 
 void build_quiz_page(QWidget* page, AppContext& ctx) {
     build_controls(page, kQuizPage);

@@ -7,7 +7,13 @@
 #include "quiz/quiz_search.h"
 #include "shell/app_context.h"
 
+class ReportList;
+
 void build_quiz_page(QWidget* page, AppContext& ctx);
+// The question list 超级列表框1.
+ReportList* quiz_list(const AppContext& ctx);
+// Tells the player that a question could not be written, and why; what begins the message.
+void report_failed_write(QWidget* parent, const QString& what, const StoreResult& result);
 
 void fill_quiz_list(AppContext& ctx);
 void search_quiz(AppContext& ctx);
