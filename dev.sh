@@ -38,10 +38,10 @@ case "${1:-}" in
     test)
         install_missing
         export QT_QPA_PLATFORM=offscreen
-        build build
+        build build -DQELVAR_WERROR=ON
         (cd build && ctest --output-on-failure -j "$jobs")
         # The same tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
-        build build-asan -DQELVAR_SANITIZE=ON -DQELVAR_BENCH=OFF
+        build build-asan -DQELVAR_SANITIZE=ON -DQELVAR_BENCH=OFF -DQELVAR_WERROR=ON
         (cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j "$jobs")
         if [ -x tests/fuzz/run_picture_list_fuzz.sh ]; then
             tests/fuzz/run_picture_list_fuzz.sh

@@ -10,11 +10,11 @@
 #include <algorithm>
 #include <map>
 
-#include "bench/question_book.h"
-#include "platform/ui.h"
-#include "quiz/quiz_page.h"
-#include "quiz/quiz_search.h"
-#include "shell/main_window.h"
+#include "generated_books.h"
+#include "quiz_page.h"
+#include "quiz_search.h"
+#include "test_window.h"
+#include "ui.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ std::map<int, std::unique_ptr<MainWindow>> windows;
 MainWindow& window_for(int n) {
     auto& w = windows[n];
     if (!w) {
-        w = std::make_unique<MainWindow>(question_book_dir(n));
+        w = std::make_unique<TestWindow>(question_book_dir(n));
         w->show();
     }
     return *w;
@@ -60,7 +60,7 @@ void BM_SearchKeystrokes(benchmark::State& state) {
     std::vector<double> ms;
     for (auto _ : state) {
         // Start each pass without the remembered results of the last one.
-        w.context().quiz_search->history.clear();
+        quiz_search_cache(w.context()).history.clear();
         for (const char* k : kKeystrokes) {
             QElapsedTimer t;
             t.start();

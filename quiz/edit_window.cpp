@@ -1,5 +1,5 @@
 // 增改窗口: its layout, filling it from the selected row, and storing what the player typed.
-#include "quiz/edit_window.h"
+#include "edit_window.h"
 
 #include <QDialog>
 #include <QFontDatabase>
@@ -8,16 +8,13 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSet>
 #include <memory>
-#include <random>
 
-#include "platform/ui.h"
-#include "quiz/quiz_page.h"
+#include "question_book.h"
+#include "quiz_list.h"
+#include "ui.h"
 
 namespace {
-
-constexpr QRgb kBlack = qRgb(0, 0, 0);
 
 // clang-format off
 const ControlSpec kEditWindow[] = {
@@ -48,11 +45,6 @@ QString title_face() {
     return chinese.isEmpty() ? QString() : chinese.first();
 }
 
-QuestionKeySource& key_source() {
-    static QuestionKeySource source = system_key_source();
-    return source;
-}
-
 // The Windows edit box this file format comes from gives its line breaks as CR LF. The raw
 // text is taken rather than toPlainText, which would also turn no-break spaces into spaces.
 Text multi_line_text(const QPlainTextEdit* box) {
@@ -76,38 +68,6 @@ QLineEdit* answer_box(QDialog* w) {
 }
 
 }  // namespace
-
-QuestionKeySource system_key_source() {
-    auto engine = std::make_shared<std::mt19937>(std::random_device{}());
-    return {
-        .now = [] { return QDateTime::currentDateTime(); },
-        .random = [engine](
-                      int low,
-                      int high) { return std::uniform_int_distribution<int>(low, high)(*engine); },
-    };
-}
-
-void set_question_key_source(QuestionKeySource source) {
-    key_source() = (source.now && source.random) ? std::move(source) : system_key_source();
-}
-
-Text make_question_key(const QuestionKeySource& source,
-                       const std::function<bool(const Text&)>& taken) {
-    // One second offers 9000 keys; after this many misses the clock is read again.
-    constexpr int kDrawsPerReading = 20000;
-    for (;;) {
-        Text moment = number_to_text(source.now().date().year());
-        moment += number_to_text(source.now().date().month());
-        moment += number_to_text(source.now().date().day());
-        moment += number_to_text(source.now().time().hour());
-        moment += number_to_text(source.now().time().minute());
-        moment += number_to_text(source.now().time().second());
-        for (int draw = 0; draw < kDrawsPerReading; ++draw) {
-            Text key = moment + number_to_text(source.random(1000, 9999));
-            if (!taken || !taken(key)) return key;
-        }
-    }
-}
 
 void open_edit_window(AppContext& ctx) {
     auto window = std::make_unique<QDialog>(ctx.main_window);
@@ -137,36 +97,15 @@ void load_edit_window(AppContext& ctx, QDialog* window) {
 }
 
 void save_question(AppContext& ctx, QDialog* window) {
-    RecordStore& store = ctx.store;
-    const std::vector<Text>& fields = quiz_fields();
+    const Text question = multi_line_text(question_box(window));
+    const Text answer = to_text(answer_box(window)->text());
     StoreResult result;
     if (ctx.globals.edit_id.isEmpty()) {
-        // Two questions sharing a key would be corrected together, so the key must be new.
-        QSet<Text> used;
-        store.go_first();
-        for (int k = store.record_count(); k > 0; --k) {
-            used.insert(store.read_field(fields[0]));
-            store.skip_next();
-        }
-        const Text key =
-            make_question_key(key_source(), [&used](const Text& t) { return used.contains(t); });
-        const Text question = multi_line_text(question_box(window));
-        const Text answer = to_text(answer_box(window)->text());
-        result = store.add_record({key, question, answer});
+        result = add_question_record(ctx.store, ctx.services.question_keys, question, answer);
     } else {
-        bool found = false;
-        store.go_first();
-        for (int k = store.record_count(); k > 0; --k) {
-            if (store.read_field(fields[0]) == ctx.globals.edit_id) {
-                const Text question = multi_line_text(question_box(window));
-                const Text answer = to_text(answer_box(window)->text());
-                result = store.modify_record({ctx.globals.edit_id, question, answer});
-                found = true;
-                break;
-            }
-            store.skip_next();
-        }
-        if (!found) {
+        const Correction c =
+            modify_question_record(ctx.store, ctx.globals.edit_id, question, answer);
+        if (!c.found) {
             // The question left the book while it was being corrected (another copy of the
             // program deleted it). Dropping the correction would lose what was typed: keep the
             // window and offer to save it as a new question instead.
@@ -177,6 +116,7 @@ void save_question(AppContext& ctx, QDialog* window) {
                         kMbIconWarning, QStringLiteral("友情提示"));
             return;
         }
+        result = c.result;
     }
     if (!result.ok) {
         // What was typed stays in the window, so the player can try again or copy it out.

@@ -1,10 +1,10 @@
 // The pinyin keys of a text, built in one pass over its characters.
-#include "quiz/pinyin_keys.h"
+#include "pinyin_keys.h"
 
 #include <cstring>
 #include <string_view>
 
-#include "platform/pinyin.h"
+#include "pinyin.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // character's reading, and the readings spelled out in full.
 #pragma once
 
-#include "platform/text.h"
+#include "text.h"
 
 // Both keys take the text character by character (a four-byte GB18030 character is one
 // character) and give each character its first reading. Characters outside Chinese pass

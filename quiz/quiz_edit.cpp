@@ -1,11 +1,12 @@
 // Adding, correcting and deleting questions from the "答题器" page. The selected row is handed
 // to 增改窗口 through the globals edit_id, edit_question and edit_answer.
-#include "quiz/quiz_edit.h"
+#include "quiz_edit.h"
 
-#include "platform/report_list.h"
-#include "platform/ui.h"
-#include "quiz/edit_window.h"
-#include "quiz/quiz_page.h"
+#include "edit_window.h"
+#include "question_book.h"
+#include "quiz_list.h"
+#include "report_list.h"
+#include "ui.h"
 
 namespace {
 
@@ -42,21 +43,9 @@ void modify_double_clicked_question(AppContext& ctx, int, int, int) {
 
 void delete_selected_question(AppContext& ctx) {
     if (!take_selected_row(ctx)) return;
-    RecordStore& store = ctx.store;
-    const std::vector<Text>& fields = quiz_fields();
     const Globals& g = ctx.globals;
-    StoreResult result;
-    store.go_first();
-    for (int k = store.record_count(); k > 0; --k) {
-        if (store.read_field(fields[0]) == g.edit_id &&
-            store.read_field(fields[1]) == g.edit_question &&
-            store.read_field(fields[2]) == g.edit_answer) {
-            result = store.delete_record();
-            if (result.ok) result = store.purge_deleted();
-            break;
-        }
-        store.skip_next();
-    }
+    const StoreResult result =
+        delete_question_record(ctx.store, g.edit_id, g.edit_question, g.edit_answer);
     ctx.globals.edit_id = Text();
     if (!result.ok) {
         report_failed_write(ctx.main_window, QStringLiteral("问题没有删除："), result);

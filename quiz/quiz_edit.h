@@ -2,7 +2,7 @@
 // and delete the selected question.
 #pragma once
 
-#include "shell/app_context.h"
+#include "app_context.h"
 
 void add_question(AppContext& ctx);
 void modify_selected_question(AppContext& ctx);

@@ -1,20 +1,17 @@
-// The "答题器" page and its two list routines.
-#include "quiz/quiz_page.h"
+// The "答题器" page: its layout and the handlers bound to its controls.
+#include "quiz_page.h"
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QToolButton>
 
-#include "platform/report_fill.h"
-#include "platform/ui.h"
-#include "quiz/quiz_edit.h"
-#include "quiz/quiz_search.h"
-#include "resources/settings.h"
+#include "quiz_edit.h"
+#include "quiz_list.h"
+#include "report_list.h"
+#include "settings.h"
+#include "ui.h"
 
 namespace {
-
-constexpr QRgb kBlack = qRgb(0, 0, 0);
 
 // clang-format off
 const ControlSpec kQuizPage[] = {
@@ -52,40 +49,7 @@ const ControlSpec kQuizPage[] = {
 };
 // clang-format on
 
-const ReportColumn kQuizColumns[] = {{"编号", 50}, {"问题", 360}, {"答案", 180}, {"UID", 0}};
-const char* const kQuizSubItems[] = {"问题", "答案", "编号"};
-
-// The four columns of a search hit, read from the records the search looked at.
-class QuizRows : public RowSource {
-  public:
-    // Columns 1, 2 and 3 hold 问题, 答案 and 编号.
-    explicit QuizRows(std::shared_ptr<const RecordTable> table) : table_(std::move(table)) {
-        field_[1] = table_->field_index(quiz_fields()[1]);
-        field_[2] = table_->field_index(quiz_fields()[2]);
-        field_[3] = table_->field_index(quiz_fields()[0]);
-    }
-    Text cell(int record, int column) const override {
-        if (column == 0) return number_to_text(record + 1);  // its place in the file
-        const int f = column < 4 ? field_[column] : -1;
-        return f < 0 ? Text() : table_->cell(static_cast<size_t>(record), static_cast<size_t>(f));
-    }
-
-  private:
-    std::shared_ptr<const RecordTable> table_;
-    int field_[4] = {-1, -1, -1, -1};
-};
-
 }  // namespace
-
-ReportList* quiz_list(const AppContext& ctx) {
-    return find_control<ReportList>(ctx.main_window, "超级列表框1");
-}
-
-void report_failed_write(QWidget* parent, const QString& what, const StoreResult& result) {
-    message_box(parent,
-                what + (result.error.isEmpty() ? QStringLiteral("写入失败") : result.error),
-                kMbIconError, QStringLiteral("友情提示"));
-}
 
 void build_quiz_page(QWidget* page, AppContext& ctx) {
     build_controls(page, kQuizPage);
@@ -106,32 +70,4 @@ void build_quiz_page(QWidget* page, AppContext& ctx) {
     QObject::connect(
         find_control<ReportList>(page, "超级列表框1"), &ReportList::double_clicked, page,
         [&ctx](int x, int y, int button) { modify_double_clicked_question(ctx, x, y, button); });
-}
-
-void fill_quiz_list(AppContext& ctx) {
-    refill_report_list(
-        quiz_list(ctx), ctx.store, kQuizColumns,
-        [](int pass, const RecordStore&) { return number_to_text(pass); }, kQuizSubItems);
-    // Make the search keys while the player is still reading the list, not at the first
-    // keystroke. Only for the quiz file: another page's file may be current by then.
-    QTimer::singleShot(0, ctx.main_window, [&ctx] {
-        const RecordTable* t = ctx.store.current_table();
-        if (!t || t->field_index(quiz_fields()[1]) < 0) return;
-        if (!ctx.quiz_search) ctx.quiz_search = std::make_shared<QuizSearchCache>();
-        ctx.quiz_search->prepare(ctx.store);
-    });
-}
-
-void search_quiz(AppContext& ctx) {
-    const Text s = to_text(find_control<QLineEdit>(ctx.main_window, "查询编辑框")->text());
-    if (!ctx.quiz_search) ctx.quiz_search = std::make_shared<QuizSearchCache>();
-    QuizSearchCache& cache = *ctx.quiz_search;
-    std::vector<int> hits = cache.search(ctx.store, s);
-    // The list shows the hits straight from the records they were found in; the selection
-    // goes and the focus stays where it is: the player is still typing.
-    quiz_list(ctx)->show_rows(std::make_shared<QuizRows>(cache.table), std::move(hits));
-}
-
-void search_text_changed(AppContext& ctx) {
-    search_quiz(ctx);
 }

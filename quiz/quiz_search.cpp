@@ -1,10 +1,10 @@
 // The question search: the straight walk and the cached keys that answer the same faster.
-#include "quiz/quiz_search.h"
+#include "quiz_search.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "quiz/pinyin_keys.h"
+#include "pinyin_keys.h"
 
 namespace {
 
@@ -35,11 +35,6 @@ bool same_text(const Text& x, const Text& y) {
 }
 
 }  // namespace
-
-const std::vector<Text>& quiz_fields() {
-    static const std::vector<Text> fields = {gbk("编号"), gbk("问题"), gbk("答案")};
-    return fields;
-}
 
 std::vector<int> search_records_straight(RecordStore& store, const Text& s) {
     std::vector<int> hits;

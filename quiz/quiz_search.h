@@ -7,10 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/record_store.h"
-
-// The quiz record file's fields, in field order: 编号, 问题, 答案.
-const std::vector<Text>& quiz_fields();
+#include "question_book.h"
+#include "record_store.h"
 
 // Records (from 0, in file order) whose question, answer, or the initials or full pinyin key
 // of either contains s, Latin letters compared without regard to case.

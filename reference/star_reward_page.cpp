@@ -1,14 +1,12 @@
 // The "星级奖励说明" page and the refill of its star list.
-#include "reference/star_reward_page.h"
+#include "star_reward_page.h"
 
-#include "platform/report_fill.h"
-#include "platform/report_list.h"
-#include "platform/ui.h"
-#include "resources/settings.h"
+#include "report_fill.h"
+#include "report_list.h"
+#include "settings.h"
+#include "ui.h"
 
 namespace {
-
-constexpr QRgb kBlack = qRgb(0, 0, 0);
 
 // clang-format off
 const ControlSpec kStarRewardPage[] = {

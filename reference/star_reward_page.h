@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include "shell/app_context.h"
+#include "app_context.h"
 
 void build_star_reward_page(QWidget* page);
 

@@ -1,4 +1,6 @@
 // The program file: everything happens in program_entry.
-#include "shell/main_window.h"
+#include "main_window.h"
 
-int main(int argc, char** argv) { return program_entry(argc, argv); }
+int main(int argc, char** argv) {
+    return program_entry(argc, argv);
+}

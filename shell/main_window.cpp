@@ -1,20 +1,17 @@
 // 主窗口 and its "关于" page, start-up (init_main_window), exit (close_databases, free_globals)
 // and the program entry.
-#include "shell/main_window.h"
-
-#include <unistd.h>
+#include "main_window.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QSocketNotifier>
 #include <array>
-#include <csignal>
 
-#include "platform/ui.h"
-#include "quiz/quiz_page.h"
-#include "reference/star_reward_page.h"
-#include "resources/settings.h"
-#include "shell/page_switch.h"
+#include "page_switch.h"
+#include "quiz_page.h"
+#include "settings.h"
+#include "star_reward_page.h"
+#include "termination.h"
+#include "ui.h"
 
 namespace {
 
@@ -22,7 +19,6 @@ constexpr const char* kPageCaptions[] = {"答题器",   "阵法",         "人�
                                          "装备介绍", "星级奖励说明", "关于"};
 
 constexpr QRgb kThanksViolet = qRgb(88, 48, 224);
-
 
 // clang-format off
 const ControlSpec kAboutPage[] = {
@@ -78,8 +74,7 @@ Text about_card_text() {
     return card;
 }
 
-MainWindow::MainWindow(const QString& run_dir, QWidget* parent) : QWidget(parent) {
-    ctx_.run_dir = run_dir;
+MainWindow::MainWindow(AppContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
     ctx_.main_window = this;
     setObjectName(QStringLiteral("主窗口"));
     setWindowTitle(QStringLiteral("Qelvar辅助工具V2.1.0"));
@@ -99,7 +94,6 @@ MainWindow::MainWindow(const QString& run_dir, QWidget* parent) : QWidget(parent
     find_control<QLabel>(about, "标签_阵法名称1")->setText(to_qstring(about_card_text()));
 
     tabs->set_current_index(0);
-    init_main_window(ctx_);
     connect(tabs, &TabControl::current_changed, this, [this] { switch_page(ctx_); });
 }
 
@@ -156,45 +150,26 @@ std::vector<std::string> free_globals(Globals& g) {
     return released;
 }
 
-namespace {
-
-// A termination request (a desktop logout, a kill) closes the window the ordinary way, so the
-// record files are closed and the program still ends with exit code 0. The handler only
-// writes a byte; the message loop does the rest.
-int term_pipe[2] = {-1, -1};
-
-void on_terminate(int) {
-    const char c = 1;
-    [[maybe_unused]] ssize_t n = write(term_pipe[1], &c, 1);
-}
-
-void catch_termination() {
-    if (pipe(term_pipe) != 0) return;
-    struct sigaction sa = {};
-    sa.sa_handler = on_terminate;
-    sigemptyset(&sa.sa_mask);
-    sigaction(SIGTERM, &sa, nullptr);
-    sigaction(SIGHUP, &sa, nullptr);
-}
-
-}  // namespace
-
 int program_entry(int argc, char** argv) {
     startup_noop();
-    catch_termination();
-    QApplication app(argc, argv);
-    auto* window = new MainWindow(QCoreApplication::applicationDirPath());
+    // The command line is the player's, not Qt's: the application gets only the program name.
+    (void)argc;
+    int qt_argc = 1;
+    char* qt_argv[] = {argv[0], nullptr};
+    QApplication app(qt_argc, qt_argv);
+
+    AppContext ctx;
+    ctx.run_dir = QCoreApplication::applicationDirPath();
+    // An end asked for during start-up comes before the message loop runs; one asked for
+    // later leaves the loop. Either way the end below follows.
+    ctx.services.end_program = [](int code) { QCoreApplication::exit(code); };
+    auto window = std::make_unique<MainWindow>(ctx);
     window->show();
-    QSocketNotifier terminate(term_pipe[0], QSocketNotifier::Read);
-    terminate.setEnabled(term_pipe[0] >= 0);
-    QObject::connect(&terminate, &QSocketNotifier::activated, window, [window] {
-        char c;
-        [[maybe_unused]] ssize_t n = read(term_pipe[0], &c, 1);
-        window->close();
-    });
-    app.exec();
-    // The end of the program: the globals go first, then the window that owns them.
-    free_globals(window->context().globals);
-    delete window;
-    return 0;
+    on_termination_request(window.get(), [w = window.get()] { w->close(); });
+    init_main_window(ctx);
+    if (!ctx.ending()) app.exec();
+    // The end of the program: the globals go first, then the window.
+    free_globals(ctx.globals);
+    window.reset();
+    return ctx.exit_code.value_or(0);
 }

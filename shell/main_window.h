@@ -2,19 +2,20 @@
 // program entry.
 #pragma once
 
-class TabControl;
 #include <QWidget>
 #include <string>
 #include <vector>
 
-#include "shell/app_context.h"
+#include "app_context.h"
+
+class TabControl;
 
 class MainWindow : public QWidget {
     Q_OBJECT
   public:
-    // Builds the window and its pages and runs init_main_window, with the record files looked
-    // for in run_dir.
-    explicit MainWindow(const QString& run_dir, QWidget* parent = nullptr);
+    // Builds the window and the controls of its pages on the given context, which outlives
+    // the window. Start-up (init_main_window) is the caller's next step.
+    explicit MainWindow(AppContext& ctx, QWidget* parent = nullptr);
     ~MainWindow() override;
     AppContext& context() { return ctx_; }
     TabControl* tabs() const;
@@ -23,12 +24,16 @@ class MainWindow : public QWidget {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    AppContext ctx_;
+    AppContext& ctx_;
     bool closed_ = false;
 };
 
+// The program: builds the context with the system's services, shows 主窗口, runs start-up and
+// the message loop, and ends with free_globals. Returns the exit code.
 int program_entry(int argc, char** argv);
 void startup_noop();
+// Handler of 主窗口's created event: opens the quiz file, fills the list, checks the version
+// and hides the character detail. Stops early when the program is asked to end meanwhile.
 void init_main_window(AppContext& ctx);
 void close_databases(AppContext& ctx);
 // Releases the globals that hold something, in storage order; returns their names.

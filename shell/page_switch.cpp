@@ -1,12 +1,12 @@
 // The page file table and the handler that selects a page's record file when it is shown.
-#include "shell/page_switch.h"
+#include "page_switch.h"
 
 #include <algorithm>
 #include <iterator>
 
-#include "platform/ui.h"
-#include "quiz/quiz_page.h"
-#include "reference/star_reward_page.h"
+#include "quiz_page.h"
+#include "star_reward_page.h"
+#include "ui.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <QTest>
 #include <vector>
 
-#include "platform/record_store.h"
-#include "platform/text.h"
+#include "record_store.h"
+#include "text.h"
 
 struct QuizRow {
     const char* id;

@@ -1,6 +1,4 @@
 // 主窗口: its pages, the about card, and what start-up and exit do with files and globals.
-#include "shell/main_window.h"
-
 #include <gtest/gtest.h>
 
 #include <QGroupBox>
@@ -9,13 +7,15 @@
 #include <QTemporaryDir>
 
 #include "fixtures.h"
-#include "platform/ui.h"
+#include "report_list.h"
+#include "test_window.h"
+#include "ui.h"
 
 namespace {
 
-TEST(MainWindow, WindowTabsAndAboutPage) {
+TEST(MainWindow, WindowTabsAndAboutCard) {
     QTemporaryDir dir;
-    MainWindow w(dir.path());
+    TestWindow w(dir.path());
     EXPECT_EQ(w.objectName(), QStringLiteral("主窗口"));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Qelvar辅助工具V2.1.0"));
     EXPECT_EQ(w.geometry(), QRect(50, 50, 800, 600));
@@ -27,29 +27,7 @@ TEST(MainWindow, WindowTabsAndAboutPage) {
     for (int i = 0; i < 6; ++i) EXPECT_EQ(tabs->bar()->tabText(i), captions[i]);
     EXPECT_EQ(tabs->current_index(), 0);
 
-    struct Expect {
-        const char* name;
-        QRect geometry;
-        const char* parent;
-        const char* text;
-    };
-    const Expect about[] = {
-        {"分组框2", {9, 48, 200, 240}, nullptr, nullptr},
-        {"标签14", {8, 16, 40, 16}, "分组框2", "感谢"},
-        {"标签15", {32, 42, 80, 24}, "分组框2", nullptr},
-        {"标签16", {56, 75, 128, 32}, "分组框2", "帮忙完善答题器题目"},
-        {"标签_阵法名称1", {272, 136, 256, 192}, nullptr, nullptr},
-    };
     QWidget* page = tabs->page(5);
-    for (const Expect& e : about) {
-        QWidget* c = find_control<QWidget>(page, e.name);
-        ASSERT_NE(c, nullptr) << e.name;
-        EXPECT_EQ(c->geometry(), e.geometry) << e.name;
-        EXPECT_EQ(c->parentWidget()->objectName(),
-                  e.parent ? QString::fromUtf8(e.parent) : page->objectName())
-            << e.name;
-        if (e.text) EXPECT_EQ(qobject_cast<QLabel*>(c)->text(), QString::fromUtf8(e.text));
-    }
     auto* card = find_control<QLabel>(page, "标签_阵法名称1");
     EXPECT_EQ(to_text(card->text()), about_card_text());
     EXPECT_EQ(card->font().pixelSize(), 16);
@@ -78,7 +56,7 @@ TEST(MainWindow, StartupOpensQuizFileAndExitClosesFourAliases) {
     QTemporaryDir dir;
     std::vector<std::string> log;
     {
-        MainWindow w(dir.path());
+        TestWindow w(dir.path());
         EXPECT_TRUE(QFile::exists(dir.path() + "/qzv.db"));
         EXPECT_TRUE(w.context().store.is_open(gbk("答题数据库")));
         w.context().store.trace = [&](const char* op, const Text& arg) {
@@ -102,6 +80,24 @@ TEST(MainWindow, FreeGlobalsReleasesOnlyWhatIsHeld) {
               (std::vector<std::string>{"weapon_icons", "edit_id", "edit_question"}));
     EXPECT_TRUE(g.edit_question.isNull() && g.weapon_icons.isNull());
     EXPECT_TRUE(free_globals(g).empty());
+}
+
+TEST(MainWindow, StartupIsAStepOfItsOwnOnTheContextItIsGiven) {
+    QTemporaryDir dir;
+    write_quiz_file(dir.path(), {{"1", "问题", "答案"}});
+    TestWindow w(dir.path(), /*start=*/false);
+    EXPECT_FALSE(w.context().store.is_open(gbk("答题数据库")))
+        << "building the window opens nothing";
+    EXPECT_EQ(find_control<ReportList>(&w, "超级列表框1")->number_of_items(), 0);
+    init_main_window(w.context());
+    EXPECT_TRUE(w.context().store.is_open(gbk("答题数据库")));
+    EXPECT_EQ(find_control<ReportList>(&w, "超级列表框1")->number_of_items(), 1);
+    // The services a test gets reach nothing outside: no page, and an end that is recorded.
+    EXPECT_TRUE(w.context().fetch_page(gbk("http://127.0.0.1:9/")).isEmpty());
+    w.context().end_program(3);
+    w.context().end_program(0);
+    EXPECT_EQ(w.end_requests(), std::vector<int>{3}) << "only the first end counts";
+    EXPECT_EQ(w.context().exit_code, 3);
 }
 
 TEST(MainWindow, ProgramEndsWithExitCodeZero) {

@@ -5,11 +5,11 @@
 #include <QLineEdit>
 
 #include "fixtures.h"
-#include "platform/report_list.h"
-#include "platform/ui.h"
-#include "quiz/quiz_page.h"
-#include "resources/settings.h"
-#include "shell/main_window.h"
+#include "quiz_page.h"
+#include "report_list.h"
+#include "settings.h"
+#include "test_window.h"
+#include "ui.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ class PageSwitchTest : public ::testing::Test {
         write_record_file(dir.path(), "\\lxysx.edb", {"星星个数", "奖励物品"}, rows);
     }
     void start() {
-        window = std::make_unique<MainWindow>(dir.path());
+        window = std::make_unique<TestWindow>(dir.path());
         window->show();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -199,54 +199,6 @@ TEST_F(PageSwitchTest, QuestionAddedAfterAnotherPageGoesToTheQuizFile) {
         EXPECT_EQ(records_in("\\qzv.db"), ++questions) << v.file;
         EXPECT_EQ(records_in(v.file), v.records) << v.file;
     }
-}
-
-TEST_F(PageSwitchTest, StarPageLayout) {
-    start();
-    QWidget* page = tabs()->page(kStars);
-    struct Expect {
-        const char* name;
-        QRect geometry;
-        const char* text;  // null: not a label
-        int font_px;       // 0: the default font
-        QRgb colour;
-        bool wraps;
-    };
-    const QRgb black = qRgb(0, 0, 0);
-    const QString group =
-        QStringLiteral("QQ群：") + QString::fromUtf8(settings::contact_group_number);
-    const std::string group_text = group.toStdString();
-    const Expect controls[] = {
-        {"超级列表框_星星", {8, 48, 641, 352}, nullptr, 0, black, false},
-        {"标签22", {665, 48, 32, 352}, "欢迎大家补充完善", 20, black, true},
-        {"标签17", {8, 416, 32, 32}, "感谢", 0, black, false},
-        {"标签18",
-         {81, 424, 208, 80},
-         settings::star_reward_contributors,
-         20,
-         qRgb(0x80, 0, 0),
-         true},
-        {"标签20", {472, 480, 144, 24}, "补充信息请加QQ群", 0, black, false},
-        {"标签21", {472, 480, 185, 80}, group_text.c_str(), 20, qRgb(0xFF, 0, 0xFF), false},
-        {"标签19", {249, 504, 144, 24}, "帮助完善星星奖励信息", 0, black, false},
-    };
-    const int default_px = QFontInfo(page->font()).pixelSize();
-    for (const Expect& e : controls) {
-        QWidget* c = find_control<QWidget>(page, e.name);
-        ASSERT_NE(c, nullptr) << e.name;
-        EXPECT_EQ(c->parentWidget(), page) << e.name;
-        EXPECT_EQ(c->geometry(), e.geometry) << e.name;
-        auto* label = qobject_cast<QLabel*>(c);
-        if (!e.text) continue;
-        ASSERT_NE(label, nullptr) << e.name;
-        EXPECT_EQ(label->text(), QString::fromUtf8(e.text)) << e.name;
-        EXPECT_EQ(label->wordWrap(), e.wraps) << e.name;
-        EXPECT_EQ(label->palette().color(QPalette::WindowText).rgb(), e.colour) << e.name;
-        EXPECT_EQ(QFontInfo(label->font()).pixelSize(), e.font_px ? e.font_px : default_px)
-            << e.name;
-        EXPECT_EQ(label->font().bold(), e.font_px != 0) << e.name;
-    }
-    EXPECT_EQ(list("超级列表框_星星")->focusPolicy(), Qt::StrongFocus);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Picture lists: the writer's exact layout, taking single pictures out, and a reader that
 // stays inside the buffer whatever the bytes.
-#include "platform/picture_list.h"
+#include "picture_list.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Tests for the pinyin table, the reading of one character and the two pinyin keys of a text.
-#include "platform/pinyin.h"
+#include "pinyin.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "quiz/pinyin_keys.h"
+#include "pinyin_keys.h"
 
 namespace {
 

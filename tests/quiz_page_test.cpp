@@ -1,6 +1,6 @@
 // The "答题器" page through its real widgets: the list after start-up and the search as the
 // player types.
-#include "quiz/quiz_page.h"
+#include "quiz_page.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 #include <random>
 
 #include "fixtures.h"
-#include "platform/report_list.h"
-#include "platform/ui.h"
-#include "quiz/quiz_search.h"
-#include "shell/main_window.h"
+#include "quiz_search.h"
+#include "report_list.h"
+#include "test_window.h"
+#include "ui.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ class QuizPageTest : public ::testing::Test {
 
     void start(const std::vector<QuizRow>& rows) {
         write_quiz_file(dir.path(), rows);
-        window = std::make_unique<MainWindow>(dir.path());
+        window = std::make_unique<TestWindow>(dir.path());
         window->show();
     }
     ReportList* list() const { return find_control<ReportList>(window.get(), "超级列表框1"); }

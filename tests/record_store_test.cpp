@@ -1,5 +1,5 @@
 // Record files on temporary directories: walks, writes, persistence and damaged files.
-#include "platform/record_store.h"
+#include "record_store.h"
 
 #include <gtest/gtest.h>
 

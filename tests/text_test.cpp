@@ -1,5 +1,5 @@
 // Byte-position text operations over GBK.
-#include "platform/text.h"
+#include "text.h"
 
 #include <gtest/gtest.h>
 

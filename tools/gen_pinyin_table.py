@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""Writes platform/pinyin_table.txt, the first Mandarin reading of every Han character, from
+"""Writes platform/core/pinyin_table.txt, the first Mandarin reading of every Han character, from
 the Unicode Character Database that Debian's unicode-data package installs.
 
 Usage:
-  gen_pinyin_table.py [OUTPUT]       write the table (default: platform/pinyin_table.txt)
+  gen_pinyin_table.py [OUTPUT]       write the table (default: platform/core/pinyin_table.txt)
   gen_pinyin_table.py --check FILE   exit 0 when FILE is what this script would write, 1 if not
   gen_pinyin_table.py --coverage     list GBK Chinese characters that get no reading
 

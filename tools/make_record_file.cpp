@@ -5,7 +5,7 @@
 #include <QFile>
 #include <cstdio>
 
-#include "platform/record_store.h"
+#include "record_store.h"
 
 namespace {
 

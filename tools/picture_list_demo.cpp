@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/picture_list.h"
+#include "picture_list.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QString>
 #include <cstdio>
 
-#include "platform/picture_list.h"
+#include "picture_list.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -16,8 +16,8 @@ seconds=${PICTURE_LIST_FUZZ_SECONDS:-20}
 mkdir -p "$out/corpus" "$out/seeds"
 
 read -r -a qt <<<"$(pkg-config --cflags --libs Qt6Gui Qt6Core)"
-common=(-std=c++20 -fPIC -g -O1 "-I$root" "${qt[@]}")
-sources=("$root/platform/picture_list.cpp" "$root/platform/picture_list.h" "$0"
+common=(-std=c++20 -fPIC -g -O1 "-I$root/platform/core" "${qt[@]}")
+sources=("$root/platform/core/picture_list.cpp" "$root/platform/core/picture_list.h" "$0"
          "$root/tests/fuzz/picture_list_fuzz.cpp" "$root/tests/fuzz/make_picture_list_seeds.cpp")
 
 # Rebuild only when a source is newer than the binaries, to keep repeated runs short.
@@ -30,9 +30,9 @@ done
 if ((stale)); then
     echo "building picture list fuzzer in $out"
     clang++ -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-        "$root/tests/fuzz/picture_list_fuzz.cpp" "$root/platform/picture_list.cpp" \
+        "$root/tests/fuzz/picture_list_fuzz.cpp" "$root/platform/core/picture_list.cpp" \
         "${common[@]}" -o "$out/picture_list_fuzz"
-    clang++ "$root/tests/fuzz/make_picture_list_seeds.cpp" "$root/platform/picture_list.cpp" \
+    clang++ "$root/tests/fuzz/make_picture_list_seeds.cpp" "$root/platform/core/picture_list.cpp" \
         "${common[@]}" -o "$out/make_picture_list_seeds"
 fi
 

@@ -1,7 +1,7 @@
 // A generator of question books: Chinese questions of 8-40 characters with some Latin letters
 // and digits, answers of 1-12 characters, written in one transaction straight into the record
 // file's table.
-#include "bench/question_book.h"
+#include "generated_books.h"
 
 #include <sqlite3.h>
 

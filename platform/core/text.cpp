@@ -1,5 +1,5 @@
 // Text operations over GB18030 bytes and the conversions to and from Qt and UTF-8.
-#include "platform/text.h"
+#include "text.h"
 
 #include <iconv.h>
 #if defined(__SSE2__)
@@ -50,6 +50,18 @@ class Converter {
         return out;
     }
 
+    // The one character in p[0..n) converted to a single output unit of `unit` bytes, or
+    // false when the bytes are not exactly one character.
+    bool single(const char* p, size_t n, unsigned char* out, size_t unit) {
+        char* src = const_cast<char*>(p);
+        char* dst = reinterpret_cast<char*>(out);
+        size_t src_left = n;
+        size_t dst_left = unit * 2;
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(cd_, &src, &src_left, &dst, &dst_left) == static_cast<size_t>(-1)) return false;
+        return src_left == 0 && unit * 2 - dst_left == unit;
+    }
+
   private:
     iconv_t cd_;
 };
@@ -71,6 +83,14 @@ bool all_ascii(const char* p, qsizetype n) {
 }
 
 }  // namespace
+
+char32_t code_point_of(const char* p, qsizetype n) {
+    thread_local Converter c("UTF-32LE", "GB18030");
+    unsigned char out[8];
+    if (n <= 0 || !c.single(p, static_cast<size_t>(n), out, 4)) return 0;
+    return char32_t(out[0]) | char32_t(out[1]) << 8 | char32_t(out[2]) << 16 |
+           char32_t(out[3]) << 24;
+}
 
 Text text_from_utf8(std::string_view utf8) {
     if (all_ascii(utf8.data(), utf8.size())) return Text(utf8.data(), utf8.size());

@@ -8,8 +8,11 @@
 #include <QTabBar>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
+
+#include "record_store.h"
 
 class QDialog;
 
@@ -64,6 +67,8 @@ enum class ControlKind {
     HyperlinkBox,
     ReportList,
     PictureBox,
+    PictureButton,  // a button showing a picture and a caption
+    PictureTable,   // a grid whose cells hold pictures
 };
 
 enum ControlFlag : unsigned {
@@ -72,7 +77,11 @@ enum ControlFlag : unsigned {
     kHidden = 1u << 2,
     kSunken = 1u << 3,
     kTabStop = 1u << 4,
+    kBorder = 1u << 5,  // a single-line border
+    kReadOnly = 1u << 6,
 };
+
+inline constexpr QRgb kBlack = qRgb(0, 0, 0);
 
 // One row of a layout table: where a control stands, what it says and how it looks.
 // Positions are relative to the parent (the page, or the group box named in parent).
@@ -86,9 +95,13 @@ struct ControlSpec {
     int weight = 400;              // 400 normal, 700 bold
     QRgb colour = qRgb(0, 0, 0);   // text colour
     unsigned flags = 0;
-    const char* face = nullptr;     // font family; null keeps the default family
-    const char* picture = nullptr;  // resource path of an image button's picture
-    const char* address = nullptr;  // a hyperlink box's address
+    const char* face = nullptr;                     // font family; null keeps the default family
+    const char* picture = nullptr;                  // resource path of a button's picture
+    const char* address = nullptr;                  // a hyperlink box's address
+    std::optional<QRgb> background = std::nullopt;  // none keeps the default background
+    // Placement of the text; none keeps the kind's own (kCentred centres it both ways).
+    Qt::Alignment align = {};
+    int column_width = 0;  // a picture grid's column width; 0 keeps its default
 };
 
 // Creates every control of the table on page, with its name as object name.
@@ -99,6 +112,9 @@ template <class T>
 T* find_control(const QWidget* window, const char* name) {
     return window->findChild<T*>(QString::fromUtf8(name));
 }
+
+// Tells the player that a write failed, and why; what begins the message.
+void report_failed_write(QWidget* parent, const QString& what, const StoreResult& result);
 
 // Message box flags as the pages pass them.
 enum MessageBoxFlags : int {

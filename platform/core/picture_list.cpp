@@ -1,6 +1,6 @@
 // Reading single pictures out of a picture list and writing lists from QImages. The reader
 // takes nothing on trust: lists come from files a user may have damaged.
-#include "platform/picture_list.h"
+#include "picture_list.h"
 
 #include <QImage>
 #include <climits>

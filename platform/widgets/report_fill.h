@@ -5,8 +5,8 @@
 #include <functional>
 #include <span>
 
-#include "platform/record_store.h"
-#include "platform/report_list.h"
+#include "record_store.h"
+#include "report_list.h"
 
 struct ReportColumn {
     const char* title;  // UTF-8 in the source

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/text.h"
+#include "text.h"
 
 // Rows that a list shows without holding their texts: the list keeps one key per item and
 // asks the source for a cell's text when it is shown or read.

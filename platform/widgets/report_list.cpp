@@ -1,5 +1,5 @@
 // The report list on Qt's model/view: our own table model of Text cells behind a tree view.
-#include "platform/report_list.h"
+#include "report_list.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>

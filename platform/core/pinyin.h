@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "platform/text.h"
+#include "text.h"
 
 // The pinyin of the character that piece holds, lower case, no tones, ü written v
 // (中 -> "zhong", 绿 -> "lv"). Only the first (most common) reading of each character is

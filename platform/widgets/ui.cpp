@@ -1,5 +1,5 @@
 // Qt widgets for the controls of the layout tables, and the message-box and modal seams.
-#include "platform/ui.h"
+#include "ui.h"
 
 #include <QDialog>
 #include <QFrame>
@@ -13,7 +13,8 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "platform/report_list.h"
+#include "picture_table.h"
+#include "report_list.h"
 
 namespace {
 
@@ -43,11 +44,26 @@ QWidget* make_widget(const ControlSpec& s, QWidget* parent) {
             l->setAlignment((s.flags & kCentred) ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
             return l;
         }
+        case ControlKind::PictureButton: {
+            auto* b = new QPushButton(caption, parent);
+            if (s.picture) {
+                b->setIcon(QIcon(QString::fromUtf8(s.picture)));
+                // The picture fills the button but for its frame.
+                b->setIconSize(QSize(std::max(0, s.width - 3), std::max(0, s.height - 3)));
+            }
+            return b;
+        }
+        case ControlKind::PictureTable: {
+            auto* t = new PictureTable(parent);
+            if (s.column_width > 0) t->set_column_width(s.column_width);
+            return t;
+        }
         case ControlKind::GroupBox:
             return new QGroupBox(caption, parent);
         case ControlKind::EditBox: {
             auto* e = new QLineEdit(caption, parent);
             e->setFrame(true);
+            e->setReadOnly((s.flags & kReadOnly) != 0);
             return e;
         }
         case ControlKind::MultiLineEdit: {
@@ -56,6 +72,7 @@ QWidget* make_widget(const ControlSpec& s, QWidget* parent) {
             e->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             e->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
             e->setTabChangesFocus(true);
+            e->setReadOnly((s.flags & kReadOnly) != 0);
             return e;
         }
         case ControlKind::Button:
@@ -153,8 +170,27 @@ void build_controls(QWidget* page, std::span<const ControlSpec> table) {
         w->setFocusPolicy((s.flags & kTabStop)                ? Qt::StrongFocus
                           : s.kind == ControlKind::ReportList ? Qt::ClickFocus
                                                               : w->focusPolicy());
+        if (s.background) {
+            p.setColor(QPalette::Window, QColor(*s.background));
+            p.setColor(QPalette::Base, QColor(*s.background));
+            w->setPalette(p);
+            w->setAutoFillBackground(true);
+        }
+        if (s.align) {
+            if (auto* l = qobject_cast<QLabel*>(w)) l->setAlignment(s.align);
+            if (auto* e = qobject_cast<QLineEdit*>(w)) e->setAlignment(s.align);
+        }
+        if (s.flags & kBorder) {
+            if (auto* frame = qobject_cast<QFrame*>(w))
+                frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+        }
         if (s.flags & kHidden) w->setVisible(false);
     }
+}
+
+void report_failed_write(QWidget* parent, const QString& what, const StoreResult& result) {
+    message_box(parent, what + (result.error.isEmpty() ? QStringLiteral("写入失败") : result.error),
+                kMbIconError, QStringLiteral("友情提示"));
 }
 
 void message_box(QWidget* parent, const QString& text, int flags, const QString& title) {

@@ -1,8 +1,6 @@
 // Reading lookup over the compiled-in pinyin table: a direct table for two-byte GBK codes,
 // which is nearly every character a question holds, and a sorted list for the rest.
-#include "platform/pinyin.h"
-
-#include <iconv.h>
+#include "pinyin.h"
 
 #include <algorithm>
 #include <array>
@@ -38,33 +36,6 @@ struct PinyinData {
                                    [](const auto& e, char32_t c) { return e.first < c; });
         return it != by_code_point.end() && it->first == cp ? it->second : 0;
     }
-};
-
-class Converter {
-  public:
-    Converter() : cd_(iconv_open("UTF-32LE", "GB18030")) {
-        if (cd_ == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv_open failed");
-    }
-    ~Converter() { iconv_close(cd_); }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
-
-    // The code point of the one character in p[0..n), or 0 when it is not exactly one.
-    char32_t code_point(const char* p, size_t n) {
-        unsigned char out[8];
-        char* src = const_cast<char*>(p);
-        char* dst = reinterpret_cast<char*>(out);
-        size_t src_left = n;
-        size_t dst_left = sizeof out;
-        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-        if (iconv(cd_, &src, &src_left, &dst, &dst_left) == static_cast<size_t>(-1)) return 0;
-        if (src_left != 0 || sizeof out - dst_left != 4) return 0;
-        return char32_t(out[0]) | char32_t(out[1]) << 8 | char32_t(out[2]) << 16 |
-               char32_t(out[3]) << 24;
-    }
-
-  private:
-    iconv_t cd_;
 };
 
 // Decodes one UTF-8 sequence at p (the table is written by our generator, so well formed).
@@ -114,12 +85,11 @@ PinyinData load() {
     // Which character each two-byte code is comes from the same converter the rest of the
     // program uses for its texts, so the table agrees with what the user sees.
     d.by_gbk.assign(kLeadCount * 256, 0);
-    Converter converter;
     for (int lead = 0x81; lead <= 0xFE; ++lead) {
         for (int trail = 0x40; trail <= 0xFE; ++trail) {
             if (trail == 0x7F) continue;
             const char code[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-            if (char32_t cp = converter.code_point(code, 2))
+            if (char32_t cp = code_point_of(code, 2))
                 d.by_gbk[(lead - 0x81) * 256 + trail] = d.find(cp);
         }
     }
@@ -150,8 +120,7 @@ char32_t four_byte_code_point(const unsigned char* b) {
         return 0x10000 + linear;
     }
     // The BMP part follows a table of ranges; leave it to iconv.
-    thread_local Converter converter;
-    return converter.code_point(reinterpret_cast<const char*>(b), 4);
+    return code_point_of(reinterpret_cast<const char*>(b), 4);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/text.h"
+#include "text.h"
 
 // Outcome of a write. The store never shows anything; the caller decides what the user sees.
 struct StoreResult {
@@ -77,9 +77,25 @@ class RecordStore {
   private:
     struct File;
     void refresh_if_changed(File& f);
+    // The current file when it can be written (and, with on_record, the cursor stands on a
+    // record); otherwise null, with the reason in why.
+    File* file_for_write(bool on_record, StoreResult& why) const;
 
     std::map<QString, std::unique_ptr<File>> files_;  // by native path
     std::map<Text, QString> aliases_;                 // alias -> native path
     File* current_ = nullptr;
     size_t cursor_ = 0;
 };
+
+// Walks the current file from its first record, as every reader does: visit runs once per
+// record, in file order, with the cursor on it, until it returns true. The cursor then stays
+// on that record, so a write acts on it. Returns whether a visit stopped the walk.
+template <class Visit>
+bool walk_records(RecordStore& store, Visit&& visit) {
+    store.go_first();
+    for (int k = store.record_count(); k > 0; --k) {
+        if (visit()) return true;
+        store.skip_next();
+    }
+    return false;
+}

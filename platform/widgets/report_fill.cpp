@@ -1,5 +1,5 @@
 // Rebuilding a report list from the current record file.
-#include "platform/report_fill.h"
+#include "report_fill.h"
 
 void refill_report_list(ReportList* list, RecordStore& store, std::span<const ReportColumn> columns,
                         const ItemTextFn& item_text, std::span<const char* const> sub_item_fields) {

@@ -1,7 +1,7 @@
 // Record files on SQLite: one table "records" whose TEXT columns are the fields in order,
 // values kept as UTF-8, rowid order as file order. An in-memory copy of the table serves the
 // walks; every write goes to the file first and updates the copy only once committed.
-#include "platform/record_store.h"
+#include "record_store.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -263,10 +263,23 @@ StoreResult failure(QString why) {
 }
 }  // namespace
 
-StoreResult RecordStore::add_record(const std::vector<Text>& values) {
+RecordStore::File* RecordStore::file_for_write(bool on_record, StoreResult& why) const {
     File* f = current_;
-    if (!f) return failure(QStringLiteral("没有打开的记录文件"));
-    if (!f->db) return failure(f->unusable);
+    if (!f)
+        why = failure(QStringLiteral("没有打开的记录文件"));
+    else if (!f->db)
+        why = failure(f->unusable);
+    else if (on_record && cursor_ >= f->table->row_count())
+        why = failure(QStringLiteral("没有当前记录"));
+    else
+        return f;
+    return nullptr;
+}
+
+StoreResult RecordStore::add_record(const std::vector<Text>& values) {
+    StoreResult why;
+    File* f = file_for_write(false, why);
+    if (!f) return why;
     const size_t n = f->table->fields.size();
     std::string sql = "INSERT INTO records VALUES(";
     for (size_t i = 0; i < n; ++i) sql += i ? ",?" : "?";
@@ -284,10 +297,9 @@ StoreResult RecordStore::add_record(const std::vector<Text>& values) {
 }
 
 StoreResult RecordStore::modify_record(const std::vector<Text>& values) {
-    File* f = current_;
-    if (!f) return failure(QStringLiteral("没有打开的记录文件"));
-    if (!f->db) return failure(f->unusable);
-    if (cursor_ >= f->table->row_count()) return failure(QStringLiteral("没有当前记录"));
+    StoreResult why;
+    File* f = file_for_write(true, why);
+    if (!f) return why;
     const size_t n = f->table->fields.size();
     std::string sql = "UPDATE records SET ";
     for (size_t i = 0; i < n; ++i) sql += (i ? ", " : "") + quote_ident(f->table->fields[i]) + "=?";
@@ -305,10 +317,9 @@ StoreResult RecordStore::modify_record(const std::vector<Text>& values) {
 }
 
 StoreResult RecordStore::delete_record() {
-    File* f = current_;
-    if (!f) return failure(QStringLiteral("没有打开的记录文件"));
-    if (!f->db) return failure(f->unusable);
-    if (cursor_ >= f->table->row_count()) return failure(QStringLiteral("没有当前记录"));
+    StoreResult why;
+    File* f = file_for_write(true, why);
+    if (!f) return why;
     Statement s(f->db, "DELETE FROM records WHERE rowid=?");
     if (!s.st) return failure(sqlite_message(f->db));
     sqlite3_bind_int64(s.st, 1, f->table->rowids[cursor_]);

@@ -27,6 +27,10 @@ inline Text gbk(const char* utf8) {
 // lead byte with too few bytes behind it stands alone.
 int char_length_at(const char* p, qsizetype n);
 
+// The Unicode code point of the one character in p[0..n), or 0 when the bytes are not exactly
+// one character.
+char32_t code_point_of(const char* p, qsizetype n);
+
 // Latin letters A-Z folded to a-z, only where they are one-byte characters: the second byte
 // of a two-byte character can fall in the letter range and is left alone.
 Text fold_latin(const Text& t);

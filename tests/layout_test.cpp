@@ -1,0 +1,108 @@
+// Layout tables: every field of a row reaches the control it makes, and no two controls of
+// 主窗口 share a name (controls are found by name, so a repeated one would bind the wrong
+// control without a word).
+#include <gtest/gtest.h>
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include "picture_table.h"
+#include "report_list.h"
+#include "test_window.h"
+#include "ui.h"
+
+namespace {
+
+// clang-format off
+const ControlSpec kEveryField[] = {
+    {.name = "组", .kind = ControlKind::GroupBox, .left = 5, .top = 6, .width = 300, .height = 200},
+    {.name = "标签", .kind = ControlKind::Label, .left = 1, .top = 2, .width = 30, .height = 40,
+     .caption = "说明", .parent = "组", .font_px = 13, .weight = 700, .colour = qRgb(1, 2, 3),
+     .flags = kWrap | kBorder, .face = "Noto Sans Mono CJK SC", .background = qRgb(4, 5, 6),
+     .align = Qt::AlignRight | Qt::AlignVCenter},
+    {.name = "居中", .kind = ControlKind::Label, .left = 0, .top = 0, .width = 9, .height = 9,
+     .caption = "中", .flags = kCentred | kHidden},
+    {.name = "只读", .kind = ControlKind::EditBox, .left = 7, .top = 8, .width = 50, .height = 20,
+     .flags = kReadOnly | kTabStop, .align = Qt::AlignHCenter | Qt::AlignVCenter},
+    {.name = "多行", .kind = ControlKind::MultiLineEdit, .left = 7, .top = 30, .width = 50,
+     .height = 40, .flags = kReadOnly},
+    {.name = "图钮", .kind = ControlKind::PictureButton, .left = 9, .top = 80, .width = 35,
+     .height = 35, .caption = "按钮", .picture = ":/buttons/add.jpg"},
+    {.name = "图片钮", .kind = ControlKind::ImageButton, .left = 50, .top = 80, .width = 16,
+     .height = 16, .picture = ":/buttons/del.jpg"},
+    {.name = "链接", .kind = ControlKind::HyperlinkBox, .left = 60, .top = 90, .width = 100,
+     .height = 20, .caption = "下载", .address = "http://127.0.0.1/x?a=1&b=2"},
+    {.name = "表格", .kind = ControlKind::PictureTable, .left = 3, .top = 65, .width = 249,
+     .height = 67, .flags = kHidden | kTabStop, .column_width = 72},
+    {.name = "列表", .kind = ControlKind::ReportList, .left = 1, .top = 1, .width = 10, .height = 10},
+};
+// clang-format on
+
+TEST(Layout, EveryFieldOfARowIsApplied) {
+    QWidget page;
+    build_controls(&page, kEveryField);
+
+    auto* group = find_control<QGroupBox>(&page, "组");
+    auto* label = find_control<QLabel>(&page, "标签");
+    ASSERT_TRUE(group && label);
+    EXPECT_EQ(label->parentWidget(), group);
+    EXPECT_EQ(label->geometry(), QRect(1, 2, 30, 40));
+    EXPECT_EQ(label->text(), QStringLiteral("说明"));
+    EXPECT_EQ(label->font().pixelSize(), 13);
+    EXPECT_EQ(label->font().weight(), QFont::Bold);
+    EXPECT_EQ(label->font().family(), QStringLiteral("Noto Sans Mono CJK SC"));
+    EXPECT_EQ(label->palette().color(QPalette::WindowText).rgb(), qRgb(1, 2, 3));
+    EXPECT_EQ(label->palette().color(QPalette::Window).rgb(), qRgb(4, 5, 6));
+    EXPECT_TRUE(label->autoFillBackground());
+    EXPECT_TRUE(label->wordWrap());
+    EXPECT_EQ(label->frameShape(), QFrame::Box);
+    EXPECT_EQ(label->alignment(), Qt::AlignRight | Qt::AlignVCenter);
+
+    auto* centred = find_control<QLabel>(&page, "居中");
+    EXPECT_EQ(centred->alignment(), Qt::AlignCenter);
+    EXPECT_TRUE(centred->isHidden());
+    EXPECT_FALSE(centred->autoFillBackground()) << "no background given: the default stays";
+
+    auto* edit = find_control<QLineEdit>(&page, "只读");
+    EXPECT_TRUE(edit->isReadOnly());
+    EXPECT_EQ(edit->alignment(), Qt::AlignHCenter | Qt::AlignVCenter);
+    EXPECT_EQ(edit->focusPolicy(), Qt::StrongFocus);
+    EXPECT_TRUE(find_control<QPlainTextEdit>(&page, "多行")->isReadOnly());
+
+    auto* picture_button = find_control<QPushButton>(&page, "图钮");
+    ASSERT_NE(picture_button, nullptr);
+    EXPECT_EQ(picture_button->text(), QStringLiteral("按钮"));
+    EXPECT_FALSE(picture_button->icon().isNull());
+    EXPECT_FALSE(find_control<QToolButton>(&page, "图片钮")->icon().isNull());
+    EXPECT_TRUE(find_control<QLabel>(&page, "链接")->text().contains("a=1&amp;b=2"));
+
+    auto* grid = find_control<PictureTable>(&page, "表格");
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->geometry(), QRect(3, 65, 249, 67));
+    EXPECT_EQ(grid->column_width(), 72);
+    EXPECT_TRUE(grid->isHidden());
+    EXPECT_NE(find_control<ReportList>(&page, "列表"), nullptr);
+}
+
+TEST(Layout, EveryControlNameUnderTheMainWindowIsUnique) {
+    QTemporaryDir dir;
+    TestWindow w(dir.path());
+    QMap<QString, int> seen;
+    for (QWidget* c : w.findChildren<QWidget*>()) {
+        const QString name = c->objectName();
+        // Qt names the inner parts of its widgets itself ("qt_scrollarea_viewport", ...).
+        if (name.isEmpty() || name.startsWith(QStringLiteral("qt_"))) continue;
+        ++seen[name];
+    }
+    EXPECT_GT(seen.size(), 20);
+    for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+        EXPECT_EQ(it.value(), 1) << it.key().toStdString();
+}
+
+}  // namespace
