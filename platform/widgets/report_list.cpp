@@ -1,8 +1,60 @@
-// The report list on Qt's model/view: our own table model of Text cells behind a tree view.
+// The report list on Qt's model/view: our own table model of Text cells behind a table view
+// whose rows all have one height, and a delegate that draws each cell from its shaped text.
 #include "report_list.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+namespace {
+
+constexpr int kCellMargin = 4;  // pixels left of a cell's text
+
+// Draws a cell: the selection, then the text shaped once by the list. Asks the model for
+// nothing but the cell's bytes.
+class ReportDelegate : public QStyledItemDelegate {
+  public:
+    explicit ReportDelegate(ReportList* list) : QStyledItemDelegate(list), list_(list) {}
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const bool selected = option.state & QStyle::State_Selected;
+        const QPalette::ColorGroup group =
+            !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
+            : option.state & QStyle::State_Active   ? QPalette::Active
+                                                    : QPalette::Inactive;
+        if (selected) p->fillRect(option.rect, option.palette.brush(group, QPalette::Highlight));
+        const int width = option.rect.width() - 2 * kCellMargin;
+        if (width > 0) {
+            const QColor colour =
+                option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
+            const QImage& text = list_->shown_text(list_->cell_text(index.row(), index.column()),
+                                                   width, colour.rgba());
+            const int top =
+                option.rect.top() +
+                (option.rect.height() - static_cast<int>(text.deviceIndependentSize().height())) /
+                    2;
+            p->drawImage(option.rect.left() + kCellMargin, top, text);
+        }
+        if (option.state & QStyle::State_HasFocus) {
+            QStyleOptionFocusRect focus;
+            focus.QStyleOption::operator=(option);
+            focus.backgroundColor =
+                option.palette.color(group, selected ? QPalette::Highlight : QPalette::Base);
+            list_->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, p, list_);
+        }
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
+        return QSize(0, list_->row_height());
+    }
+
+  private:
+    ReportList* list_;
+};
+
+}  // namespace
 
 int ReportModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : items_;
@@ -40,19 +92,50 @@ QVariant ReportModel::headerData(int section, Qt::Orientation o, int role) const
     return titles_[static_cast<size_t>(section)];
 }
 
-ReportList::ReportList(QWidget* parent) : QTreeView(parent), model_(new ReportModel(this)) {
+ReportList::ReportList(QWidget* parent) : QTableView(parent), model_(new ReportModel(this)) {
     setModel(model_);
-    setRootIsDecorated(false);
-    setItemsExpandable(false);
-    setUniformRowHeights(true);
-    setAllColumnsShowFocus(true);
+    setItemDelegate(new ReportDelegate(this));
+    setShowGrid(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setTabKeyNavigation(false);  // Tab leaves the list, as it leaves any other control
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setExpandsOnDoubleClick(false);
-    header()->setStretchLastSection(false);
-    header()->setMinimumSectionSize(0);
-    header()->setSectionsMovable(false);
+    QHeaderView* columns = horizontalHeader();
+    columns->setStretchLastSection(false);
+    columns->setMinimumSectionSize(0);
+    columns->setSectionsMovable(false);
+    columns->setHighlightSections(false);
+    columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // Rows of one height: the view finds the rows on screen by arithmetic, whatever the count.
+    QHeaderView* rows = verticalHeader();
+    rows->hide();
+    rows->setMinimumSectionSize(1);
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    QFont f = font();
+    f.setFamily(QString::fromUtf8(kListFace));
+    setFont(f);
+    apply_font();
+}
+
+int ReportList::row_height() const {
+    return verticalHeader()->defaultSectionSize();
+}
+
+void ReportList::apply_font() {
+    texts_.set_font(font(), devicePixelRatioF());
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+}
+
+void ReportList::changeEvent(QEvent* event) {
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange) apply_font();
+}
+
+const QImage& ReportList::shown_text(const Text& text, int width, QRgb colour) const {
+    if (texts_.pixel_ratio() != devicePixelRatioF()) texts_.set_font(font(), devicePixelRatioF());
+    return texts_.image(text, width, colour);
 }
 
 int ReportList::column_count() const {
@@ -87,7 +170,7 @@ void ReportList::apply_width(int column) {
     const int w = model_->widths_[static_cast<size_t>(column)];
     // A zero-width column keeps its texts but is not shown.
     setColumnHidden(column, w == 0);
-    if (w > 0) header()->resizeSection(column, w);
+    if (w > 0) setColumnWidth(column, w);
 }
 
 int ReportList::column_width(int column) const {
@@ -193,7 +276,7 @@ void ReportList::end_bulk() {
 }
 
 void ReportList::mouseDoubleClickEvent(QMouseEvent* event) {
-    QTreeView::mouseDoubleClickEvent(event);
+    QTableView::mouseDoubleClickEvent(event);
     // Raised for every double-click on the list, on a row or not; the handler looks at the
     // selection itself.
     const QPoint p = event->position().toPoint();

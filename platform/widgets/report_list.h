@@ -1,12 +1,15 @@
 // A report-style list: titled columns with widths, items whose first cell is the item text,
-// a selection (-1 for none) and a double-click event. Model/view, so 100,000 rows stay fast.
+// a selection (-1 for none) and a double-click event. Model/view with rows of one fixed height
+// and cells drawn from texts shaped once, so a list of 100,000 rows is refilled and painted in
+// time proportional to the rows on screen.
 #pragma once
 
 #include <QAbstractTableModel>
-#include <QTreeView>
+#include <QTableView>
 #include <memory>
 #include <vector>
 
+#include "cell_texts.h"
 #include "text.h"
 
 // Rows that a list shows without holding their texts: the list keeps one key per item and
@@ -42,10 +45,19 @@ class ReportModel : public QAbstractTableModel {
     bool bulk_ = false;
 };
 
-class ReportList : public QTreeView {
+// The face the lists show their texts in: shipped with the program and holding the Chinese
+// characters and Latin letters alike, so no glyph has to be looked for in another face.
+inline constexpr const char* kListFace = "Noto Sans CJK SC";
+
+class ReportList : public QTableView {
     Q_OBJECT
   public:
     explicit ReportList(QWidget* parent = nullptr);
+    // The height of every row, from the font.
+    int row_height() const;
+    // A cell's text as drawn in width pixels in the colour: one line, cut short with an
+    // ellipsis when it does not fit. Shaped and drawn once, then kept while it is shown.
+    const QImage& shown_text(const Text& text, int width, QRgb colour) const;
 
     int column_count() const;
     void delete_column(int column);
@@ -78,8 +90,12 @@ class ReportList : public QTreeView {
 
   protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     void apply_width(int column);
+    void apply_font();
     ReportModel* model_;
+
+    mutable CellTexts texts_;
 };

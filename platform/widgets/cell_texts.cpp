@@ -1,0 +1,201 @@
+// Cell texts drawn once: most glyph by glyph from kept glyph pictures, the rest through Qt's
+// text layout.
+#include "cell_texts.h"
+
+#include <QFontMetrics>
+#include <QGlyphRun>
+#include <QPainter>
+#include <QTextLayout>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// Bytes of drawn texts kept per generation: a few screens of rows.
+constexpr qsizetype kShownBytes = 3 << 20;
+// Glyph pictures kept before they are all dropped and drawn again as needed.
+constexpr qsizetype kGlyphLimit = 4096;
+// Pixels of room on each side of a glyph picture, for ink outside the advance.
+constexpr int kGlyphPad = 3;
+
+// The start of the text, as many whole characters as can be seen in width pixels at most
+// (none is narrower than a pixel): a question of megabytes is converted no further.
+Text visible_start(const Text& text, int width) {
+    const qsizetype limit = static_cast<qsizetype>(width) + 16;
+    qsizetype at = 0;
+    for (qsizetype chars = 0; at < text.size() && chars < limit; ++chars)
+        at += char_length_at(text.constData() + at, text.size() - at);
+    return at < text.size() ? text.left(at) : text;
+}
+
+// Characters whose glyphs stand side by side, each as the face draws it alone: Latin, Greek
+// and Cyrillic letters, punctuation, symbols, and the Chinese, Japanese and Korean characters
+// and full-width forms. Anything else goes through shaping.
+bool stands_alone(char16_t c) {
+    return (c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c < 0x300) || (c >= 0x370 && c < 0x483) ||
+           (c >= 0x2010 && c < 0x2028) || (c >= 0x2030 && c < 0x2060) ||
+           (c >= 0x2100 && c < 0x2800) ||
+           (c >= 0x2E80 && c < 0xA000 && !(c >= 0x302A && c < 0x3030) && c != 0x3099 &&
+            c != 0x309A) ||
+           (c >= 0xAC00 && c < 0xD7A4) || (c >= 0xF900 && c < 0xFB00) ||
+           (c >= 0xFE30 && c < 0xFE50) || (c >= 0xFF01 && c < 0xFFEF);
+}
+
+// Lays out text as one line that is never wrapped.
+void lay_out_line(QTextLayout& layout, const QString& text, const QFont& font) {
+    layout.clearLayout();
+    layout.setText(text);
+    layout.setFont(font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+}
+
+}  // namespace
+
+void CellTexts::set_font(const QFont& font, qreal pixel_ratio) {
+    font_ = font;
+    ratio_ = pixel_ratio;
+    raw_ = QRawFont::fromFont(font);
+    const QFontMetrics metrics(font);
+    ascent_ = metrics.ascent();
+    line_height_ = std::max(1, metrics.height());
+    glyphs_.clear();
+    glyph_images_.clear();
+    shown_.clear();
+    shown_before_.clear();
+    shown_bytes_ = 0;
+}
+
+const QImage& CellTexts::image(const Text& text, int width, QRgb colour) {
+    const Key key{text, width, colour};
+    auto it = shown_.find(key);
+    if (it != shown_.end()) return *it;
+    QImage drawn;
+    auto old = shown_before_.find(key);
+    if (old != shown_before_.end()) {
+        drawn = *old;
+    } else {
+        QString s = to_qstring(visible_start(text, width));
+        for (QChar& c : s)
+            if (c == u'\r' || c == u'\n' || c == u'\t' || c == QChar::LineSeparator ||
+                c == QChar::ParagraphSeparator)
+                c = u' ';
+        drawn = draw(s, width, colour);
+    }
+    if (shown_bytes_ >= kShownBytes) {
+        shown_before_ = std::move(shown_);
+        shown_.clear();
+        shown_bytes_ = 0;
+    }
+    shown_bytes_ += drawn.sizeInBytes();
+    return *shown_.insert(key, drawn);
+}
+
+QImage CellTexts::draw(const QString& text, int width, QRgb colour) {
+    QImage out;
+    if (draw_unshaped(text, width, colour, out)) return out;
+    // Shaped once; a text too wide is shaped again, cut short with an ellipsis.
+    QTextLayout layout;
+    lay_out_line(layout, text, font_);
+    if (layout.lineAt(0).naturalTextWidth() > width)
+        lay_out_line(layout, QFontMetrics(font_).elidedText(text, Qt::ElideRight, width), font_);
+    const QTextLine line = layout.lineAt(0);
+    const QSize size(std::max(1, static_cast<int>(std::ceil(line.naturalTextWidth()))),
+                     std::max(1, static_cast<int>(std::ceil(line.height()))));
+    // On a clear image: glyphs drawn on an opaque one are blended with a far slower formula.
+    out = QImage(size * ratio_, QImage::Format_ARGB32_Premultiplied);
+    out.setDevicePixelRatio(ratio_);
+    out.fill(Qt::transparent);
+    QPainter painter(&out);
+    painter.setPen(QColor::fromRgba(colour));
+    layout.draw(&painter, QPointF(0, 0));
+    return out;
+}
+
+const CellTexts::Glyph& CellTexts::glyph(char16_t c) {
+    auto it = glyphs_.find(c);
+    if (it != glyphs_.end()) return *it;
+    Glyph g;
+    const QList<quint32> index = raw_.glyphIndexesForString(QString(QChar(c)));
+    if (index.size() == 1 && index[0] != 0) {
+        g.index = index[0];
+        g.advance = raw_.advancesForGlyphIndexes(index).value(0).x();
+    }
+    return *glyphs_.insert(c, g);
+}
+
+const QImage& CellTexts::glyph_image(quint32 index, QRgb colour) {
+    const quint64 key = quint64(colour) << 32 | index;
+    auto it = glyph_images_.find(key);
+    if (it != glyph_images_.end()) return *it;
+    if (glyph_images_.size() >= kGlyphLimit) glyph_images_.clear();
+    const qreal advance = raw_.advancesForGlyphIndexes(QList<quint32>{index}).value(0).x();
+    QImage drawn(static_cast<int>(std::ceil(advance)) + 2 * kGlyphPad, line_height_,
+                 QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    QGlyphRun run;
+    run.setRawFont(raw_);
+    run.setGlyphIndexes({index});
+    run.setPositions({QPointF(0, 0)});
+    QPainter painter(&drawn);
+    painter.setPen(QColor::fromRgba(colour));
+    painter.drawGlyphRun(QPointF(kGlyphPad, ascent_), run);
+    painter.end();
+    return *glyph_images_.insert(key, drawn);
+}
+
+bool CellTexts::draw_unshaped(const QString& text, int width, QRgb colour, QImage& out) {
+    if (ratio_ != 1 || !raw_.isValid()) return false;
+    std::vector<Glyph> glyphs;
+    glyphs.reserve(static_cast<size_t>(text.size()) + 1);
+    qreal total = 0;
+    for (QChar c : text) {
+        if (!stands_alone(c.unicode())) return false;
+        const Glyph& g = glyph(c.unicode());
+        if (g.index == 0) return false;
+        glyphs.push_back(g);
+        total += g.advance;
+    }
+    if (total > width) {
+        // Cut short: as many glyphs as leave room for the ellipsis.
+        const Glyph dots = glyph(u'\u2026');
+        if (dots.index == 0) return false;
+        size_t keep = 0;
+        total = 0;
+        while (keep < glyphs.size() && total + glyphs[keep].advance + dots.advance <= width)
+            total += glyphs[keep++].advance;
+        glyphs.resize(keep);
+        glyphs.push_back(dots);
+        total += dots.advance;
+    }
+    // The glyphs side by side. Where two overlap the stronger coverage wins: in one colour,
+    // premultiplied, that is the larger value of each byte.
+    const int w = std::max(1, static_cast<int>(std::ceil(total)));
+    out = QImage(w, line_height_, QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    uchar* base = out.bits();
+    const qsizetype line = out.bytesPerLine();
+    qreal pen = 0;
+    for (const Glyph& g : glyphs) {
+        const QImage& image = glyph_image(g.index, colour);
+        const int left = static_cast<int>(std::lround(pen)) - kGlyphPad;
+        pen += g.advance;
+        const int from = std::max(0, -left);
+        const int to = std::min(image.width(), w - left);
+        if (from >= to) continue;
+        const uchar* src = image.constBits() + from * 4;
+        uchar* dst = base + (left + from) * 4;
+        const int bytes = (to - from) * 4;
+        for (int y = 0; y < line_height_; ++y) {
+            for (int k = 0; k < bytes; ++k) dst[k] = std::max(dst[k], src[k]);
+            src += image.bytesPerLine();
+            dst += line;
+        }
+    }
+    return true;
+}

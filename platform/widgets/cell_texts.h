@@ -1,0 +1,60 @@
+// The texts of a list's cells, drawn once into small images that a paint only copies: a list
+// shows the same texts again and again as the player scrolls and types, and drawing glyphs is
+// what a paint would otherwise spend its time on.
+#pragma once
+
+#include <QFont>
+#include <QHash>
+#include <QImage>
+#include <QRawFont>
+
+#include "text.h"
+
+class CellTexts {
+  public:
+    // Every text is drawn in this font from now on; what was drawn before is dropped.
+    void set_font(const QFont& font, qreal pixel_ratio);
+    qreal pixel_ratio() const { return ratio_; }
+    // The text in one line at most width pixels wide, cut short with an ellipsis when it does
+    // not fit, in the colour on a clear background. Line breaks and tabs show as spaces.
+    const QImage& image(const Text& text, int width, QRgb colour);
+
+  private:
+    QImage draw(const QString& text, int width, QRgb colour);
+    // Glyph by glyph from the kept glyph pictures; false when the text needs shaping (a
+    // script whose glyphs join or reorder, a character the face lacks).
+    bool draw_unshaped(const QString& text, int width, QRgb colour, QImage& out);
+    struct Glyph {
+        quint32 index = 0;  // 0: the face has none for the character
+        qreal advance = 0;
+    };
+    const Glyph& glyph(char16_t c);
+    // The glyph drawn once in the colour on a clear image of the line's height, whose left
+    // edge lies kGlyphPad pixels before the pen.
+    const QImage& glyph_image(quint32 index, QRgb colour);
+
+    QFont font_;
+    QRawFont raw_;
+    qreal ratio_ = 1;
+    int ascent_ = 0;
+    int line_height_ = 1;
+    QHash<char16_t, Glyph> glyphs_;
+    QHash<quint64, QImage> glyph_images_;  // by colour << 32 | glyph index
+
+    struct Key {
+        Text text;
+        int width;
+        QRgb colour;
+        bool operator==(const Key& o) const {
+            return width == o.width && colour == o.colour && text == o.text;
+        }
+        friend size_t qHash(const Key& k, size_t seed = 0) {
+            return qHash(k.text, seed) ^ (static_cast<size_t>(k.width) * 31 + k.colour);
+        }
+    };
+    // Two generations: the newer is filled as cells are shown; when it holds enough pixels it
+    // becomes the older, and what is still shown moves back.
+    QHash<Key, QImage> shown_;
+    QHash<Key, QImage> shown_before_;
+    qsizetype shown_bytes_ = 0;
+};
