@@ -97,4 +97,42 @@ TEST(Text, RoundTripKeepsEveryCharacter) {
     EXPECT_EQ(char_length_at(four.constData(), 3), 1);  // cut short: stands alone
 }
 
+// Texts read from record files go through a table of two-byte codes; what it gives must be
+// byte for byte what the converter gives, and what it does not hold goes to the converter.
+TEST(Text, FromUtf8MatchesTheConverter) {
+    struct Case {
+        const char* utf8;
+        QByteArray gb18030;
+    } cases[] = {
+        {"中国", "\xD6\xD0\xB9\xFA"},
+        {"A中b",
+         "A\xD6\xD0"
+         "b"},
+        {"·", "\xA1\xA4"},  // U+00B7, two bytes in UTF-8
+        {"€", "\xA2\xE3"},  // a code GBK lacks
+        {"é", "\xA8\xA6"},
+        {"\xC2\x80", QByteArray("\x81\x30\x81\x30", 4)},  // U+0080 takes four bytes
+        {"中\xC2\x80国", QByteArray("\xD6\xD0\x81\x30\x81\x30\xB9\xFA", 8)},
+        {"𠀀", QByteArray("\x95\x32\x82\x36", 4)},  // beyond U+FFFF
+        {"中\x80", "\xD6\xD0?"},                    // a stray byte is marked, not dropped
+        {"\xE4\xB8", "??"},                         // a character cut short
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(text_from_utf8(c.utf8), c.gb18030) << c.utf8;
+        EXPECT_EQ(text_from_utf8(c.utf8), c.gb18030) << c.utf8 << " (second time)";
+    }
+}
+
+// Half of a character beyond U+FFFF, as an input method or a paste may deliver it, is no text:
+// it must not become another character on the way to GB18030.
+TEST(Text, LoneSurrogateIsNoText) {
+    const QString pair = QString::fromUtf8("𠀀");
+    ASSERT_EQ(pair.size(), 2);
+    EXPECT_EQ(to_text_whole(QStringLiteral("中") + pair), gbk("中𠀀"));
+    EXPECT_FALSE(to_text_whole(QStringLiteral("中") + pair[0]));
+    EXPECT_FALSE(to_text_whole(QString(pair[1]) + QStringLiteral("a")));
+    EXPECT_FALSE(to_text_whole(QString(pair[1]) + pair[0]));  // the halves in the wrong order
+    EXPECT_EQ(to_text_whole(QString()), Text());
+}
+
 }  // namespace

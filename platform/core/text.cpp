@@ -6,8 +6,11 @@
 #include <emmintrin.h>
 #endif
 
+#include <atomic>
 #include <climits>
+#include <cstdint>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -92,8 +95,83 @@ char32_t code_point_of(const char* p, qsizetype n) {
            char32_t(out[3]) << 24;
 }
 
+namespace {
+
+// The two-byte GB18030 code of each character of the Basic Multilingual Plane, filled in as
+// characters are met: 0 not looked up yet, kNotTwoBytes for one that takes another form. A
+// book of 100,000 questions holds a few thousand distinct characters, so converting each
+// character once instead of each text through iconv makes reading a record file several
+// times faster.
+constexpr std::uint16_t kNotTwoBytes = 0xFFFF;
+std::atomic<std::uint16_t> two_byte_codes[0x10000];
+
+std::uint16_t two_byte_code(char32_t cp, const char* utf8, size_t n) {
+    std::atomic<std::uint16_t>& slot = two_byte_codes[cp];
+    std::uint16_t code = slot.load(std::memory_order_relaxed);
+    if (code == 0) {
+        const std::string gb = from_utf8_converter().run(utf8, n);
+        const auto b0 = gb.size() == 2 ? static_cast<unsigned char>(gb[0]) : 0;
+        code = b0 >= 0x81 ? static_cast<std::uint16_t>(b0 << 8 | static_cast<unsigned char>(gb[1]))
+                          : kNotTwoBytes;
+        slot.store(code, std::memory_order_relaxed);
+    }
+    return code;
+}
+
+// Walks UTF-8 made only of ASCII and characters of two-byte codes, giving each its GB18030
+// code (below 0x80 for ASCII); false for anything else (malformed UTF-8 included).
+template <class Put>
+bool walk_two_byte_text(std::string_view utf8, Put&& put) {
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    const size_t n = utf8.size();
+    for (size_t i = 0; i < n;) {
+        const unsigned b = p[i];
+        if (b < 0x80) {
+            put(static_cast<std::uint16_t>(b));
+            ++i;
+            continue;
+        }
+        char32_t cp;
+        size_t len;
+        if (b >= 0xC2 && b <= 0xDF && i + 1 < n && (p[i + 1] & 0xC0) == 0x80) {
+            cp = (b & 0x1F) << 6 | (p[i + 1] & 0x3F);
+            len = 2;
+        } else if (b >= 0xE0 && b <= 0xEF && i + 2 < n && (p[i + 1] & 0xC0) == 0x80 &&
+                   (p[i + 2] & 0xC0) == 0x80) {
+            cp = (b & 0x0F) << 12 | (p[i + 1] & 0x3F) << 6 | (p[i + 2] & 0x3F);
+            len = 3;
+            if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        } else {
+            return false;
+        }
+        const std::uint16_t code = two_byte_code(cp, utf8.data() + i, len);
+        if (code == kNotTwoBytes) return false;
+        put(code);
+        i += len;
+    }
+    return true;
+}
+
+// The GB18030 form of such UTF-8, in one allocation of the right size; nothing for other
+// UTF-8, which then goes through iconv whole.
+std::optional<Text> two_byte_text(std::string_view utf8) {
+    qsizetype length = 0;
+    if (!walk_two_byte_text(utf8, [&](std::uint16_t code) { length += code < 0x80 ? 1 : 2; }))
+        return std::nullopt;
+    Text out(length, Qt::Uninitialized);
+    char* o = out.data();
+    walk_two_byte_text(utf8, [&](std::uint16_t code) {
+        if (code >= 0x80) *o++ = static_cast<char>(code >> 8);
+        *o++ = static_cast<char>(code & 0xFF);
+    });
+    return out;
+}
+
+}  // namespace
+
 Text text_from_utf8(std::string_view utf8) {
     if (all_ascii(utf8.data(), utf8.size())) return Text(utf8.data(), utf8.size());
+    if (std::optional<Text> fast = two_byte_text(utf8)) return *std::move(fast);
     std::string s = from_utf8_converter().run(utf8.data(), utf8.size());
     return Text(s.data(), static_cast<qsizetype>(s.size()));
 }
@@ -106,6 +184,16 @@ std::string text_to_utf8(const Text& t) {
 Text to_text(const QString& s) {
     QByteArray u = s.toUtf8();
     return text_from_utf8(std::string_view(u.constData(), u.size()));
+}
+
+std::optional<Text> to_text_whole(const QString& s) {
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate())
+            ++i;
+        else if (s[i].isSurrogate())
+            return std::nullopt;
+    }
+    return to_text(s);
 }
 
 QString to_qstring(const Text& t) {

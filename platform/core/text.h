@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,10 @@ using Text = QByteArray;
 
 // Conversions at the edges. Nothing a user types is lost: GB18030 covers all of Unicode.
 Text to_text(const QString& s);
+// The text of s, or nothing when s holds half of a character beyond U+FFFF (a lone surrogate,
+// as an input method or a paste may deliver one half before the other): no text can hold
+// such a half, and it must not stand for another character.
+std::optional<Text> to_text_whole(const QString& s);
 QString to_qstring(const Text& t);
 Text text_from_utf8(std::string_view utf8);
 std::string text_to_utf8(const Text& t);
