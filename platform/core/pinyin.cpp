@@ -125,29 +125,45 @@ char32_t four_byte_code_point(const unsigned char* b) {
 
 }  // namespace
 
+std::uint16_t pinyin_reading_number(const char* p, int len) {
+    const auto* b = reinterpret_cast<const unsigned char*>(p);
+    if (len == 2) {
+        if (!in(b[0], 0x81, 0xFE)) return 0;
+        return data().by_gbk[(b[0] - 0x81) * 256 + b[1]];
+    }
+    if (len == 4) {
+        if (!in(b[0], 0x81, 0xFE) || !in(b[1], 0x30, 0x39) || !in(b[2], 0x81, 0xFE) ||
+            !in(b[3], 0x30, 0x39))
+            return 0;
+        char32_t cp = four_byte_code_point(b);
+        if (cp == 0 || cp > 0x10FFFF) return 0;
+        return data().find(cp);
+    }
+    return 0;
+}
+
+std::string_view pinyin_reading_spelling(std::uint16_t number) {
+    const PinyinData& d = data();
+    if (number >= d.spellings.size()) return {};
+    const Spelling& s = d.spellings[number];
+    return {s.text, s.length};
+}
+
+std::uint16_t pinyin_reading_count() {
+    return static_cast<std::uint16_t>(data().spellings.size());
+}
+
+const std::uint16_t* pinyin_two_byte_readings() {
+    return data().by_gbk.data();
+}
+
 std::string_view pinyin_spelling(const char* p, int len) {
     const auto* b = reinterpret_cast<const unsigned char*>(p);
     if (len == 1) {
         if (b[0] < 0x80) return {kAscii[b[0]].data(), 1};
         return {};
     }
-    if (len == 2) {
-        if (!in(b[0], 0x81, 0xFE)) return {};
-        const PinyinData& d = data();
-        const Spelling& s = d.spellings[d.by_gbk[(b[0] - 0x81) * 256 + b[1]]];
-        return {s.text, s.length};
-    }
-    if (len == 4) {
-        if (!in(b[0], 0x81, 0xFE) || !in(b[1], 0x30, 0x39) || !in(b[2], 0x81, 0xFE) ||
-            !in(b[3], 0x30, 0x39))
-            return {};
-        char32_t cp = four_byte_code_point(b);
-        if (cp == 0 || cp > 0x10FFFF) return {};
-        const PinyinData& d = data();
-        const Spelling& s = d.spellings[d.find(cp)];
-        return {s.text, s.length};
-    }
-    return {};
+    return pinyin_reading_spelling(pinyin_reading_number(p, len));
 }
 
 Text pinyin_of(const Text& piece, int reading) {

@@ -2,6 +2,7 @@
 // (platform/pinyin_table.txt, compiled into the program).
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "text.h"
@@ -21,6 +22,16 @@ Text pinyin_of(const Text& piece, int reading);
 // pinyin_of(piece, 1). The view points into storage that lives as long as the program and
 // is followed by a zero byte.
 std::string_view pinyin_spelling(const char* p, int len);
+
+// The same reading as a number: 0 when the character has none (one byte below 0x80
+// included), otherwise a number whose spelling pinyin_reading_spelling gives.
+std::uint16_t pinyin_reading_number(const char* p, int len);
+std::string_view pinyin_reading_spelling(std::uint16_t number);
+// How many reading numbers there are (0 included).
+std::uint16_t pinyin_reading_count();
+// For spellers that run over many texts: the reading number of every two-byte code, at
+// (lead - 0x81) * 256 + trail, for leads 0x81-0xFE.
+const std::uint16_t* pinyin_two_byte_readings();
 
 // Number of characters the compiled-in table has a reading for.
 qsizetype pinyin_table_entries();
