@@ -80,6 +80,11 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent) : QWidget(parent), ctx_
     setWindowTitle(QStringLiteral("Qelvar辅助工具V2.1.0"));
     setWindowIcon(QIcon(QStringLiteral(":/icon.ico")));
     setGeometry(50, 50, 800, 600);
+    {
+        QFont f = font();
+        f.setFamilies({f.family(), QStringLiteral("Noto Sans CJK SC")});
+        setFont(f);
+    }
 
     auto* tabs = new TabControl(this);
     tabs->setObjectName(QStringLiteral("选择夹1"));
