@@ -1,147 +1,270 @@
-// Speed of the question list on books of 1,000, 10,000 and 100,000 questions: the refill, each
-// keystroke's search on the real page (list update included), and the straight walk that the
-// cached search must agree with.
+// Speed of the question list on books of 1,000, 10,000 and 100,000 questions, as the player
+// feels it: each keystroke typed into the real page, its search, the list update and the paint
+// of the visible rows; the first keystroke after start-up; the peak memory; and the straight
+// walk that the fast search must agree with.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QTimer>
 #include <algorithm>
 #include <map>
 
 #include "generated_books.h"
+#include "quiz_list.h"
 #include "quiz_page.h"
 #include "quiz_search.h"
+#include "report_list.h"
 #include "test_window.h"
 #include "ui.h"
 
 namespace {
 
-// What a player types: Chinese text, initials, full pinyin, a text that matches nothing, one
-// that matches nearly everything, and backspaces. Each entry is the box's text after a key.
-const char* const kKeystrokes[] = {
+// What a player types, letter by letter: initials, full pinyin, Chinese (one committed
+// character at a time, as an input method delivers them), Latin, single letters that most
+// questions hold, and a few backspaces. Each entry is the box's text after one keystroke; an
+// empty entry is the box cleared in one go.
+const char* const kForward[] = {
+    "z",     "zh",  "zho",  "zhon",  "zhong",  "zhongg",  "zhonggu",  "zhongguo", "zhonggu",
+    "",      "d",   "dn",   "dna",   "",       "的",      "的一",     "的一是",   "",
+    "q",     "qx",  "qxz",  "qxzj",  "",       "s",       "sh",       "shi",      "shij",
+    "shiji", "",    "a",    "",      "e",      "",        "i",        "",         "x",
+    "xu",    "xue", "xues", "xuesh", "xueshe", "xueshen", "xuesheng", "",         "中",
+    "中国",  "",    "cpu",  "",      "n",
+};
+
+// The old sequence: mostly backspaces, which remembered results answer.
+const char* const kBackspaces[] = {
     "的",  "的一", "的一是", "的一", "的",  "",   "d",   "de", "dey", "de", "d",   "",
     "z",   "zh",   "zhi",    "zhid", "zhi", "zh", "z",   "",   "q",   "qx", "qxz", "qxzj",
     "qxz", "qx",   "q",      "",     "n",   "",   "DNA", "DN", "D",   "",
 };
 
-// One window per book size, closed before the application goes.
+// One window per book size for the cases that do not measure start-up.
 std::map<int, std::unique_ptr<MainWindow>> windows;
+
+// Waits as the player reading the list does, until the search keys are made.
+void wait_for_keys(MainWindow& w) {
+    QTimer tick;
+    tick.start(5);
+    while (!quiz_keys_ready(w.context()))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
 
 MainWindow& window_for(int n) {
     auto& w = windows[n];
     if (!w) {
         w = std::make_unique<TestWindow>(question_book_dir(n));
         w->show();
+        QCoreApplication::processEvents();
+        wait_for_keys(*w);
     }
     return *w;
 }
 
-long resident_kib() {
+long status_kib(const char* field) {
     QFile f("/proc/self/status");
     if (!f.open(QIODevice::ReadOnly)) return 0;
+    const qsizetype skip = static_cast<qsizetype>(strlen(field));
     for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toLong();
+        if (line.startsWith(field)) return line.mid(skip).trimmed().split(' ').first().toLong();
     return 0;
 }
 
-void BM_FillQuizList(benchmark::State& state) {
-    MainWindow& w = window_for(static_cast<int>(state.range(0)));
-    for (auto _ : state) fill_quiz_list(w.context());
-    state.counters["rss_MiB"] = static_cast<double>(resident_kib()) / 1024.0;
+// The peak so far starts again from what is resident now (Linux: "5" to clear_refs).
+void reset_peak_memory() {
+    QFile f("/proc/self/clear_refs");
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
 }
 
-// One pass types the whole sequence; the counters give the median and worst keystroke.
-void BM_SearchKeystrokes(benchmark::State& state) {
-    MainWindow& w = window_for(static_cast<int>(state.range(0)));
+void send_key(QWidget* w, int key, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &release);
+}
+
+// One keystroke that turns the box's text into `after`: a character typed, a backspace, or
+// (for the empty text) everything selected and deleted.
+void keystroke(QLineEdit* box, const QString& after) {
+    const QString before = box->text();
+    if (after.isEmpty()) {
+        box->selectAll();
+        send_key(box, Qt::Key_Backspace, {});
+    } else if (after.size() < before.size()) {
+        send_key(box, Qt::Key_Backspace, {});
+    } else {
+        send_key(box, Qt::Key_unknown, after.mid(before.size()));
+    }
+}
+
+// A keystroke as the player waits for it: the key, the list painted, and whatever else the
+// keystroke left to do (the search box's own paint).
+void answer_keystroke(QLineEdit* box, ReportList* list, const QString& after) {
+    keystroke(box, after);
+    list->viewport()->repaint();
+    QCoreApplication::processEvents();
+}
+
+// Types the sequence on a window started afresh: first the keystroke right after start-up,
+// then whole passes on the keys with the remembered results forgotten before each.
+template <size_t N>
+void type_sequence(benchmark::State& state, const char* const (&sequence)[N]) {
+    const int n = static_cast<int>(state.range(0));
+    const QString dir = question_book_dir(n);
+    // Only this window lives while the peak is measured.
+    windows.clear();
+    malloc_trim(0);
+    reset_peak_memory();
+
+    // Start-up as the program does it (the book read, the list filled, the window shown),
+    // then a keystroke at once.
+    QElapsedTimer since_start;
+    since_start.start();
+    TestWindow w(dir);
+    w.show();
+    QCoreApplication::processEvents();
     auto* box = find_control<QLineEdit>(&w, "查询编辑框");
-    box->setText("x");  // makes the keys once, as the first keystroke of the evening does
+    ReportList* list = quiz_list(w.context());
+    box->setFocus();
+    answer_keystroke(box, list, QString::fromUtf8(sequence[0]));
+    const double first_key_ms = static_cast<double>(since_start.nsecsElapsed()) / 1e6;
+
+    wait_for_keys(w);
+    answer_keystroke(box, list, {});
+    if (list->number_of_items() != n) state.SkipWithError("the cleared box did not list the book");
+
     std::vector<double> ms;
     for (auto _ : state) {
-        // Start each pass without the remembered results of the last one.
-        quiz_search_cache(w.context()).history.clear();
-        for (const char* k : kKeystrokes) {
+        state.PauseTiming();
+        quiz_search_cache(w.context()).forget_results();
+        state.ResumeTiming();
+        for (const char* k : sequence) {
+            const QString after = QString::fromUtf8(k);
             QElapsedTimer t;
             t.start();
-            box->setText(QString::fromUtf8(k));
+            answer_keystroke(box, list, after);
             ms.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+            if (box->text() != after) state.SkipWithError("the box did not take the keystroke");
         }
+        state.PauseTiming();
+        answer_keystroke(box, list, {});
+        state.ResumeTiming();
     }
     std::sort(ms.begin(), ms.end());
     state.counters["median_ms"] = ms[ms.size() / 2];
     state.counters["worst_ms"] = ms.back();
-    state.counters["rss_MiB"] = static_cast<double>(resident_kib()) / 1024.0;
+    state.counters["first_key_ms"] = first_key_ms;
+    state.counters["peak_rss_MiB"] = static_cast<double>(status_kib("VmHWM:")) / 1024.0;
+    const auto& keys = quiz_search_cache(w.context()).keys();
+    state.counters["keys_MiB"] = keys ? static_cast<double>(keys->memory_bytes()) / 1048576.0 : 0;
 }
 
-void BM_BuildKeys(benchmark::State& state) {
-    MainWindow& w = window_for(static_cast<int>(state.range(0)));
-    RecordStore& store = w.context().store;
-    for (auto _ : state) {
-        QuizSearchCache cache;
-        benchmark::DoNotOptimize(cache.search(store, Text("x")));
-    }
+void BM_TypeForward(benchmark::State& state) {
+    type_sequence(state, kForward);
 }
 
-// Keeping the keys current after the player adds a question to a big book.
-void BM_KeysAfterAdd(benchmark::State& state) {
-    MainWindow& w = window_for(static_cast<int>(state.range(0)));
-    RecordStore& store = w.context().store;
-    QuizSearchCache cache;
-    cache.prepare(store);
-    for (auto _ : state) {
-        state.PauseTiming();
-        store.add_record({Text("1"), gbk("新加的问题"), gbk("答案")});
-        state.ResumeTiming();
-        cache.prepare(store);
-        state.PauseTiming();
-        // Take it out again, so the book stays as generated.
-        store.go_first();
-        for (int i = store.record_count(); i > 1; --i) store.skip_next();
-        store.delete_record();
-        store.purge_deleted();
-        cache.prepare(store);
-        state.ResumeTiming();
-    }
+void BM_TypeBackspaces(benchmark::State& state) {
+    type_sequence(state, kBackspaces);
 }
 
-// The straight walk (keys made afresh for every test) over the same keystrokes, and its
-// ratio to the cached search.
+// The straight walk (keys made afresh for every test) over the forward sequence, beside the
+// fast search alone and the direct reading that answers while the keys are being made.
 void BM_StraightWalkRatio(benchmark::State& state) {
     MainWindow& w = window_for(static_cast<int>(state.range(0)));
     RecordStore& store = w.context().store;
-    QuizSearchCache cache;
-    cache.search(store, Text("x"));
-    double straight = 0, cached = 0;
+    QuizSearchCache& cache = quiz_search_cache(w.context());
+    double straight = 0, fast = 0, direct = 0, fast_worst = 0;
     for (auto _ : state) {
-        cache.history.clear();
-        for (const char* k : kKeystrokes) {
+        cache.forget_results();
+        for (const char* k : kForward) {
             const Text s = gbk(k);
             QElapsedTimer t;
             t.start();
-            auto hits = search_records_straight(store, s);
+            const std::vector<int> hits = search_records_straight(store, s);
             straight += static_cast<double>(t.nsecsElapsed());
             t.restart();
-            const auto& fast = cache.search(store, s);
-            cached += static_cast<double>(t.nsecsElapsed());
-            if (fast != hits) state.SkipWithError("cached search differs from the straight walk");
+            const SearchHits found = cache.search(store, s);
+            const double one = static_cast<double>(t.nsecsElapsed());
+            fast += one;
+            fast_worst = std::max(fast_worst, one);
+            t.restart();
+            const std::vector<int> read = search_table_directly(store.current_table(), s);
+            direct += static_cast<double>(t.nsecsElapsed());
+            if (*found != hits || read != hits)
+                state.SkipWithError("a search differs from the straight walk");
         }
     }
-    state.counters["straight_ms_per_key"] =
-        straight / 1e6 / static_cast<double>(state.iterations() * std::size(kKeystrokes));
-    state.counters["ratio"] = cached > 0 ? straight / cached : 0;
+    const double keys = static_cast<double>(state.iterations() * std::size(kForward));
+    state.counters["straight_ms_per_key"] = straight / 1e6 / keys;
+    state.counters["search_ms_per_key"] = fast / 1e6 / keys;
+    state.counters["search_worst_ms"] = fast_worst / 1e6;
+    state.counters["direct_ms_per_key"] = direct / 1e6 / keys;
+    state.counters["ratio"] = fast > 0 ? straight / fast : 0;
 }
 
-BENCHMARK(BM_FillQuizList)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SearchKeystrokes)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BuildKeys)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_KeysAfterAdd)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+void BM_FillQuizList(benchmark::State& state) {
+    MainWindow& w = window_for(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        fill_quiz_list(w.context());
+        state.PauseTiming();
+        wait_for_keys(w);
+        state.ResumeTiming();
+    }
+}
+
+// Making every search key of the book and its index, as the background thread does.
+void BM_BuildKeys(benchmark::State& state) {
+    MainWindow& w = window_for(static_cast<int>(state.range(0)));
+    RecordStore& store = w.context().store;
+    std::shared_ptr<const SearchKeys> keys;
+    for (auto _ : state) {
+        keys.reset();
+        keys = SearchKeys::make(store.current_snapshot(), store.current_generation());
+    }
+    state.counters["keys_MiB"] = static_cast<double>(keys->memory_bytes()) / 1048576.0;
+}
+
+// Painting the visible rows of the list when every row is new to it.
+void BM_PaintNewRows(benchmark::State& state) {
+    MainWindow& w = window_for(static_cast<int>(state.range(0)));
+    ReportList* list = quiz_list(w.context());
+    int i = 0;
+    for (auto _ : state) {
+        list->scrollTo(list->model()->index((i++ * 50) % list->number_of_items(), 0),
+                       QAbstractItemView::PositionAtTop);
+        list->viewport()->repaint();
+    }
+}
+
+// The biggest book first: its first keystroke is then the first of the process, as it is the
+// first of the program, with the faces and the window made from nothing.
+BENCHMARK(BM_TypeForward)
+    ->Arg(100000)
+    ->Arg(10000)
+    ->Arg(1000)
+    ->Arg(0)
+    ->Iterations(8)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypeBackspaces)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(8)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StraightWalkRatio)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillQuizList)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildKeys)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintNewRows)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

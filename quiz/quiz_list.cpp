@@ -2,7 +2,7 @@
 #include "quiz_list.h"
 
 #include <QLineEdit>
-#include <QTimer>
+#include <QThread>
 
 #include "report_fill.h"
 #include "report_list.h"
@@ -11,20 +11,20 @@
 namespace {
 
 const ReportColumn kQuizColumns[] = {{"编号", 50}, {"问题", 360}, {"答案", 180}, {"UID", 0}};
-const char* const kQuizSubItems[] = {"问题", "答案", "编号"};
 
-// The four columns of a search hit, read from the records the search looked at.
+// The four columns of a record, read from one copy of the records: its place in the file,
+// 问题, 答案 and 编号.
 class QuizRows : public RowSource {
   public:
-    // Columns 1, 2 and 3 hold 问题, 答案 and 编号.
     explicit QuizRows(std::shared_ptr<const RecordTable> table) : table_(std::move(table)) {
+        if (!table_) return;
         field_[1] = table_->field_index(quiz_fields()[1]);
         field_[2] = table_->field_index(quiz_fields()[2]);
         field_[3] = table_->field_index(quiz_fields()[0]);
     }
     Text cell(int record, int column) const override {
         if (column == 0) return number_to_text(record + 1);  // its place in the file
-        const int f = column < 4 ? field_[column] : -1;
+        const int f = column > 0 && column < 4 ? field_[column] : -1;
         return f < 0 ? Text() : table_->cell(static_cast<size_t>(record), static_cast<size_t>(f));
     }
 
@@ -33,12 +33,72 @@ class QuizRows : public RowSource {
     int field_[4] = {-1, -1, -1, -1};
 };
 
-// The keys live with the list they serve and go with it.
+// The keys live with the list they serve and go with it. Keys of a big book are made on a
+// thread of their own, at the lowest priority so that it never takes the processor from the
+// window, from a copy of the records that nothing changes, and handed back through the event
+// loop; until they are there, a search reads the records directly.
 class QuizSearchHolder : public QObject {
   public:
     using QObject::QObject;
+    ~QuizSearchHolder() override { stop_making(); }
+
     QuizSearchCache cache;
+    int made_at_once = kKeysMadeAtOnce;
+
+    // Makes the keys of the current file unless they are at hand or being made already; the
+    // caller has just looked at the file (go_first).
+    void make_keys(const RecordStore& store) {
+        if (cache.current(store)) return;
+        const std::uint64_t generation = store.current_generation();
+        if (worker_ && making_ == generation) return;
+        stop_making();
+        std::shared_ptr<const RecordTable> snapshot = store.current_snapshot();
+        if (!snapshot || static_cast<int>(snapshot->row_count()) <= made_at_once) {
+            cache.install(SearchKeys::make(snapshot, generation));
+            return;
+        }
+        // The old keys go first: two sets of keys of a big book would take much memory.
+        cache.install(nullptr);
+        making_ = generation;
+        stop_ = false;
+        const int job = ++job_;
+        worker_ = QThread::create([this, job, snapshot, generation] {
+            std::shared_ptr<const SearchKeys> keys = SearchKeys::make(snapshot, generation, &stop_);
+            if (keys)
+                QMetaObject::invokeMethod(
+                    this, [this, job, keys] { keys_made(job, keys); }, Qt::QueuedConnection);
+        });
+        worker_->start(QThread::IdlePriority);
+    }
+
+  private:
+    void keys_made(int job, std::shared_ptr<const SearchKeys> keys) {
+        if (job != job_) return;  // from a making given up since
+        stop_making();
+        cache.install(std::move(keys));
+    }
+
+    void stop_making() {
+        stop_ = true;
+        if (worker_) {
+            worker_->wait();
+            delete worker_;
+            worker_ = nullptr;
+        }
+    }
+
+    QThread* worker_ = nullptr;
+    std::atomic<bool> stop_{false};
+    std::uint64_t making_ = 0;  // the generation whose keys worker_ makes
+    int job_ = 0;
 };
+
+QuizSearchHolder* search_holder(const AppContext& ctx) {
+    ReportList* list = quiz_list(ctx);
+    for (QObject* child : list->children())
+        if (auto* holder = dynamic_cast<QuizSearchHolder*>(child)) return holder;
+    return new QuizSearchHolder(list);
+}
 
 }  // namespace
 
@@ -47,32 +107,56 @@ ReportList* quiz_list(const AppContext& ctx) {
 }
 
 QuizSearchCache& quiz_search_cache(const AppContext& ctx) {
-    ReportList* list = quiz_list(ctx);
-    for (QObject* child : list->children())
-        if (auto* holder = dynamic_cast<QuizSearchHolder*>(child)) return holder->cache;
-    return (new QuizSearchHolder(list))->cache;
+    return search_holder(ctx)->cache;
+}
+
+bool quiz_keys_ready(const AppContext& ctx) {
+    return search_holder(ctx)->cache.ready(const_cast<AppContext&>(ctx).store);
+}
+
+void set_keys_made_at_once(const AppContext& ctx, int questions) {
+    search_holder(ctx)->made_at_once = questions;
 }
 
 void fill_quiz_list(AppContext& ctx) {
-    refill_report_list(
-        quiz_list(ctx), ctx.store, kQuizColumns,
-        [](int pass, const RecordStore&) { return number_to_text(pass); }, kQuizSubItems);
-    // Make the search keys while the player is still reading the list, not at the first
+    // Every record as an item, its texts read from the records when the item is shown.
+    ctx.store.go_first();
+    refill_report_list(quiz_list(ctx), kQuizColumns,
+                       std::make_shared<QuizRows>(ctx.store.current_snapshot()),
+                       ctx.store.record_count());
+    // The search keys are made while the player is still reading the list, not at the first
     // keystroke. Only for the quiz file: another page's file may be current by then.
-    QTimer::singleShot(0, quiz_list(ctx), [&ctx] {
-        const RecordTable* t = ctx.store.current_table();
-        if (!t || t->field_index(quiz_fields()[1]) < 0) return;
-        quiz_search_cache(ctx).prepare(ctx.store);
-    });
+    const RecordTable* t = ctx.store.current_table();
+    if (t && t->field_index(quiz_fields()[1]) >= 0) search_holder(ctx)->make_keys(ctx.store);
 }
 
 void search_quiz(AppContext& ctx) {
-    const Text s = to_text(find_control<QLineEdit>(ctx.main_window, "查询编辑框")->text());
-    QuizSearchCache& cache = quiz_search_cache(ctx);
-    std::vector<int> hits = cache.search(ctx.store, s);
+    QuizSearchHolder* holder = search_holder(ctx);
+    ReportList* list = quiz_list(ctx);
+    const std::optional<Text> s =
+        to_text_whole(find_control<QLineEdit>(ctx.main_window, "查询编辑框")->text());
+    if (!s) {
+        // Half of a character beyond U+FFFF: no question holds such a half.
+        list->show_rows(std::make_shared<QuizRows>(ctx.store.current_snapshot()), nullptr);
+        return;
+    }
+    ctx.store.go_first();  // takes in what another copy of the program wrote meanwhile
+    SearchHits hits = holder->cache.search_if_current(ctx.store, *s);
+    std::shared_ptr<const RecordTable> table;
+    if (hits) {
+        table = holder->cache.keys()->table();
+    } else {
+        holder->make_keys(ctx.store);
+        hits = holder->cache.search_if_current(ctx.store, *s);
+        table = ctx.store.current_snapshot();
+        if (!hits)  // the keys are still being made
+            hits = std::make_shared<const std::vector<int>>(search_table_directly(table.get(), *s));
+        else
+            table = holder->cache.keys()->table();
+    }
     // The list shows the hits straight from the records they were found in; the selection
     // goes and the focus stays where it is: the player is still typing.
-    quiz_list(ctx)->show_rows(std::make_shared<QuizRows>(cache.table), std::move(hits));
+    list->show_rows(std::make_shared<QuizRows>(std::move(table)), std::move(hits));
 }
 
 void search_text_changed(AppContext& ctx) {

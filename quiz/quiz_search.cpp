@@ -1,15 +1,23 @@
-// The question search: the straight walk and the cached keys that answer the same faster.
+// The question search: the straight walk, and the keys with their index that answer the same
+// in time proportional to the records that can still hit rather than to the book.
 #include "quiz_search.h"
 
 #include <algorithm>
+#include <bit>
+#include <climits>
 #include <cstring>
+#include <string>
 
+#include "pinyin.h"
 #include "pinyin_keys.h"
 
 namespace {
 
-constexpr int kParts = 6;
+// Remembered searches: at most so many, holding at most so many hits together.
 constexpr size_t kHistory = 16;
+constexpr size_t kHistoryHits = 1 << 19;
+// Records between two looks at the stop flag while keys are being made.
+constexpr int kStopCheck = 4096;
 
 bool contains(const Text& x, const Text& s) {
     return find_text(x, s, 1, true) > 0;
@@ -29,10 +37,185 @@ const Text& answer_field() {
     return quiz_fields()[2];
 }
 
-// Equal texts; copies of one text share their bytes, which settles most cases at once.
-bool same_text(const Text& x, const Text& y) {
-    return (x.constData() == y.constData() && x.size() == y.size()) || x == y;
+using Words = std::vector<std::uint64_t>;
+
+int letter(unsigned char c) {
+    return c >= 'a' && c <= 'z' ? c - 'a' : -1;
 }
+
+bool bit(const Words& w, int r) {
+    return w[static_cast<size_t>(r) >> 6] >> (r & 63) & 1;
+}
+
+void set_bit(Words& w, int r) {
+    w[static_cast<size_t>(r) >> 6] |= std::uint64_t{1} << (r & 63);
+}
+
+void append_bits(const Words& w, std::vector<int>& out) {
+    for (size_t i = 0; i < w.size(); ++i)
+        for (std::uint64_t word = w[i]; word; word &= word - 1)
+            out.push_back(static_cast<int>(i * 64 + static_cast<size_t>(std::countr_zero(word))));
+}
+
+size_t count_bits(const Words& w) {
+    size_t count = 0;
+    for (std::uint64_t word : w) count += static_cast<size_t>(std::popcount(word));
+    return count;
+}
+
+// Letters a-z side by side, as numbers from 0.
+int pair_of(int a, int b) {
+    return a * 26 + b;
+}
+int triple_of(int a, int b, int c) {
+    return (a * 26 + b) * 26 + c;
+}
+
+// The records of postings as bits.
+Words bits_of(const SearchKeys::Postings& p, size_t words) {
+    if (!p.bits.empty()) return p.bits;
+    Words w(words, 0);
+    for (std::uint32_t r : p.list) set_bit(w, static_cast<int>(r));
+    return w;
+}
+
+// Spells the pinyin keys of many texts quickly: the same keys as append_pinyin_keys, with the
+// readings of two-byte characters looked up straight in the table and each spelling copied as
+// one block of eight bytes.
+class KeySpeller {
+  public:
+    KeySpeller() : two_byte_(pinyin_two_byte_readings()) {
+        const std::uint16_t count = pinyin_reading_count();
+        spellings_.resize(count);
+        for (std::uint16_t i = 0; i < count; ++i) {
+            const std::string_view s = pinyin_reading_spelling(i);
+            const size_t n = std::min<size_t>(s.size(), 8);
+            std::memcpy(spellings_[i].text, s.data(), n);
+            spellings_[i].length = static_cast<std::uint8_t>(n);
+        }
+    }
+
+    // What one question or answer gives, each part ended by a NUL: its initials key, its full
+    // key, and its runs of one-byte characters below 0x80, where a text of such characters can
+    // stand in it. Every byte of the three is below 0x80 and a character of its own, so a text
+    // of such characters is found in them by its bytes alone.
+    struct Keys {
+        const char* initials;
+        size_t initials_length;
+        const char* full;
+        size_t full_length;
+        const char* runs;
+        size_t runs_length;
+    };
+
+    // Spells the keys of the n bytes at p (holding no NUL) into room; with fold_into, also
+    // writes the bytes there with Latin letters folded (the keys are folded either way).
+    Keys spell(const char* p, size_t n, std::string& room, char* fold_into = nullptr) const {
+        // At most one initial, six letters and one run byte per byte of text, and the ends.
+        const size_t need = n * 8 + 24;
+        if (room.size() < need) room.resize(need);
+        char* const ini_from = room.data();
+        char* const full_from = ini_from + n + 1;
+        char* const runs_from = full_from + n * 6 + 9;  // room for the last eight-byte copy
+        char* ini = ini_from;
+        char* full = full_from;
+        char* runs = runs_from;
+        const auto* b = reinterpret_cast<const unsigned char*>(p);
+        bool in_run = false;
+        for (size_t i = 0; i < n;) {
+            unsigned c = b[i];
+            if (c < 0x80) {
+                if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
+                if (fold_into) fold_into[i] = static_cast<char>(c);
+                *ini++ = static_cast<char>(c);
+                *full++ = static_cast<char>(c);
+                *runs++ = static_cast<char>(c);
+                in_run = true;
+                ++i;
+                continue;
+            }
+            if (in_run) {
+                *runs++ = '\0';
+                in_run = false;
+            }
+            // Characters cut as char_length_at cuts them.
+            std::uint16_t reading = 0;
+            size_t len = 1;
+            if (c >= 0x81 && c <= 0xFE && i + 1 < n) {
+                const unsigned c1 = b[i + 1];
+                if (c1 < 0x30 || c1 > 0x39) {
+                    reading = two_byte_[(c - 0x81) * 256 + c1];
+                    len = 2;
+                } else if (i + 3 < n) {
+                    reading = pinyin_reading_number(p + i, 4);
+                    len = 4;
+                }
+            }
+            if (fold_into) std::memcpy(fold_into + i, p + i, len);
+            i += len;
+            if (reading == 0 || reading >= spellings_.size()) continue;
+            const Spelling& s = spellings_[reading];
+            *ini++ = s.text[0];
+            std::memcpy(full, s.text, 8);
+            full += s.length;
+        }
+        if (in_run) *runs++ = '\0';
+        *ini++ = '\0';
+        *full++ = '\0';
+        return Keys{ini_from,  static_cast<size_t>(ini - ini_from),
+                    full_from, static_cast<size_t>(full - full_from),
+                    runs_from, static_cast<size_t>(runs - runs_from)};
+    }
+
+  private:
+    struct Spelling {
+        char text[8] = {};
+        std::uint8_t length = 0;
+    };
+
+    const std::uint16_t* two_byte_;
+    std::vector<Spelling> spellings_;
+};
+
+const KeySpeller& speller() {
+    static const KeySpeller s;
+    return s;
+}
+
+// The bytes, pairs and triples of letters that the keys of a block of 64 records hold, a bit
+// per record: written to the index a word at a time, since setting bits one by one across
+// hundreds of bitmaps costs a trip to memory each.
+struct BlockGrams {
+    std::uint64_t single[0x80] = {};
+    std::uint64_t pair[26 * 26] = {};
+    std::vector<std::uint64_t> triple;  // by the triple's place in the index
+    const std::int32_t* triple_slot = nullptr;
+    std::uint64_t bit = 0;  // the record's bit in the words
+
+    // A key, or runs, whose bytes stand side by side; a NUL ends a run.
+    void add(const char* p, size_t n) {
+        int l1 = -1, l2 = -1;
+        for (size_t i = 0; i < n; ++i) {
+            const auto c = static_cast<unsigned char>(p[i]);
+            single[c] |= bit;
+            const int l = letter(c);
+            if (l >= 0 && l2 >= 0) {
+                pair[pair_of(l2, l)] |= bit;
+                if (l1 >= 0) {
+                    const std::int32_t slot = triple_slot[triple_of(l1, l2, l)];
+                    if (slot >= 0) triple[static_cast<size_t>(slot)] |= bit;
+                }
+            }
+            l1 = l2;
+            l2 = l;
+        }
+    }
+    void add(const KeySpeller::Keys& keys) {
+        add(keys.initials, keys.initials_length);
+        add(keys.full, keys.full_length);
+        add(keys.runs, keys.runs_length);
+    }
+};
 
 }  // namespace
 
@@ -48,164 +231,442 @@ std::vector<int> search_records_straight(RecordStore& store, const Text& s) {
     return hits;
 }
 
-void QuizSearchCache::rebuild(std::shared_ptr<const RecordTable> snapshot, std::uint64_t gen) {
-    // The keys of records that did not change are taken over from the last build, so a question
-    // added or corrected in a big book costs a copy of the keys, not making them all again.
-    const std::shared_ptr<const RecordTable> old = std::move(table);
-    const QByteArray old_haystack = std::move(haystack);
-    const std::vector<std::uint32_t> old_start = std::move(part_start);
-    generation = gen;
-    table = std::move(snapshot);
+std::vector<int> search_table_directly(const RecordTable* table, const Text& s) {
+    std::vector<int> hits;
+    if (!table) return hits;
     const RecordTable& t = *table;
-    history.clear();
-    odd_records.clear();
-    haystack = QByteArray();
-    part_start.clear();
-    const int qi = t.field_index(question_field());
-    const int ai = t.field_index(answer_field());
-    const size_t n = t.row_count();
-    part_start.reserve(n * kParts + 1);
-    haystack.reserve(old && !old_haystack.isEmpty() ? old_haystack.size() + 4096
-                                                    : static_cast<qsizetype>(n) * 200);
-    const bool reuse =
-        old && old->fields == t.fields && old_start.size() == old->row_count() * kParts + 1;
-    const size_t old_n = reuse ? old->row_count() : 0;
-    size_t o = 0;  // the first old record that may still match; rowids rise in file order
-    // Unchanged records usually come in long runs: their keys are copied a run at a time.
-    std::uint32_t run_from = 0, run_to = 0;
-    auto flush_run = [&] {
-        if (run_to > run_from)
-            haystack.append(old_haystack.constData() + run_from,
-                            static_cast<qsizetype>(run_to - run_from));
-        run_from = run_to = 0;
+    const int qi = t.field_index(question_field()), ai = t.field_index(answer_field());
+    const int n = static_cast<int>(t.row_count());
+    static const Text none;
+    auto cell = [&](int r, int f) -> const Text& {
+        return f < 0 ? none : t.cell(static_cast<size_t>(r), static_cast<size_t>(f));
     };
-    Text ini_q, ini_a, full_q, full_a;
-    for (size_t r = 0; r < n; ++r) {
-        const Text q = qi < 0 ? Text() : t.cell(r, static_cast<size_t>(qi));
-        const Text a = ai < 0 ? Text() : t.cell(r, static_cast<size_t>(ai));
-        if (q.contains('\0') || a.contains('\0')) odd_records.push_back(static_cast<int>(r));
-        while (o < old_n && old->rowids[o] < t.rowids[r]) ++o;
-        if (o < old_n && old->rowids[o] == t.rowids[r] &&
-            (qi < 0 || same_text(old->cell(o, static_cast<size_t>(qi)), q)) &&
-            (ai < 0 || same_text(old->cell(o, static_cast<size_t>(ai)), a))) {
-            // Same question and answer: the same keys.
-            const std::uint32_t from = old_start[o * kParts];
-            if (from != run_to) {
-                flush_run();
-                run_from = run_to = from;
-            }
-            const qint64 shift = static_cast<qint64>(haystack.size()) + (from - run_from) - from;
-            for (size_t k = o * kParts; k < (o + 1) * kParts; ++k)
-                part_start.push_back(static_cast<std::uint32_t>(old_start[k] + shift));
-            run_to = old_start[(o + 1) * kParts];
-            continue;
+    const Text folded = fold_latin(s);
+    const bool latin = std::all_of(folded.begin(), folded.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const bool letters = std::any_of(folded.begin(), folded.end(), [](char c) {
+        return letter(static_cast<unsigned char>(c)) >= 0;
+    });
+    const KeySpeller& spell = speller();
+    std::string room;
+    auto part_holds = [&](const Text& part) {
+        if (latin) {
+            const KeySpeller::Keys keys = spell.spell(part.constData(), size_t(part.size()), room);
+            return find_bytes(keys.full, qsizetype(keys.full_length), folded.constData(),
+                              folded.size()) >= 0 ||
+                   find_bytes(keys.initials, qsizetype(keys.initials_length), folded.constData(),
+                              folded.size()) >= 0 ||
+                   find_bytes(keys.runs, qsizetype(keys.runs_length), folded.constData(),
+                              folded.size()) >= 0;
         }
-        flush_run();
-        // resize(0) keeps the buffers for the next record; clear() would give them back.
-        ini_q.resize(0);
-        full_q.resize(0);
-        ini_a.resize(0);
-        full_a.resize(0);
-        append_pinyin_keys(q.constData(), q.size(), ini_q, full_q);
-        append_pinyin_keys(a.constData(), a.size(), ini_a, full_a);
-        const Text* parts[] = {&q, &a, &ini_q, &ini_a, &full_q, &full_a};
-        for (const Text* part : parts) {
-            const qsizetype at = haystack.size();
-            part_start.push_back(static_cast<std::uint32_t>(at));
-            haystack += *part;
-            fold_latin_in_place(haystack.data() + at, part->size());
-            haystack += '\0';
-        }
+        // A byte of 0x80 or above belongs to a character of several bytes, which no key holds.
+        if (!letters)
+            return find_at_char_start(part.constData(), part.size(), folded.constData(),
+                                      folded.size()) >= 0;
+        const Text f = fold_latin(part);
+        return find_at_char_start(f.constData(), f.size(), folded.constData(), folded.size()) >= 0;
+    };
+    const bool straight = s.isEmpty() || s.contains('\0');
+    for (int r = 0; r < n; ++r) {
+        const Text& q = cell(r, qi);
+        const Text& a = cell(r, ai);
+        const bool hit = straight || q.contains('\0') || a.contains('\0')
+                             ? record_matches(q, a, s)
+                             : part_holds(q) || part_holds(a);
+        if (hit) hits.push_back(r);
     }
-    flush_run();
-    part_start.push_back(static_cast<std::uint32_t>(haystack.size()));
+    return hits;
 }
 
-void QuizSearchCache::scan(const Text& folded, int first, int last, std::vector<int>& hits) const {
-    const char* hay = haystack.constData();
+std::shared_ptr<const SearchKeys> SearchKeys::make(std::shared_ptr<const RecordTable> table,
+                                                   std::uint64_t generation,
+                                                   const std::atomic<bool>* stop) {
+    static const RecordTable no_records;
+    std::shared_ptr<SearchKeys> k(new SearchKeys);
+    k->table_ = std::move(table);
+    k->generation_ = generation;
+    const RecordTable& t = k->table_ ? *k->table_ : no_records;
+    const int n = static_cast<int>(t.row_count());
+    k->n_ = n;
+    k->question_ = t.field_index(question_field());
+    k->answer_ = t.field_index(answer_field());
+    auto cell = [&](int r, int f) -> const Text& {
+        static const Text none;
+        return f < 0 ? none : t.cell(static_cast<size_t>(r), static_cast<size_t>(f));
+    };
+    auto odd = [](const Text& x) { return std::memchr(x.constData(), 0, size_t(x.size())); };
+    const KeySpeller& spell = speller();
+    const size_t words = (static_cast<size_t>(n) + 63) / 64;
+    const size_t few = static_cast<size_t>(n) / 32;  // up to this many records a list is smaller
+    std::string room;
+
+    // Which pairs and triples of letters many records hold, judged from a sample of the
+    // records: a triple is indexed only when that many hold it, since all of them would take
+    // more memory than everything else.
+    {
+        std::vector<std::uint32_t> pair_seen(26 * 26), triple_seen(26 * 26 * 26);
+        std::vector<std::uint32_t> pair_count(26 * 26), triple_count(26 * 26 * 26);
+        const int step = n > 4096 ? 16 : 1;
+        std::uint32_t stamp = 0;
+        auto count = [&](const char* p, size_t length) {
+            int l1 = -1, l2 = -1;
+            for (size_t i = 0; i < length; ++i) {
+                const int l = letter(static_cast<unsigned char>(p[i]));
+                if (l >= 0 && l2 >= 0) {
+                    std::uint32_t& seen = pair_seen[static_cast<size_t>(pair_of(l2, l))];
+                    if (seen != stamp) {
+                        seen = stamp;
+                        pair_count[static_cast<size_t>(pair_of(l2, l))] += std::uint32_t(step);
+                    }
+                    std::uint32_t& tseen =
+                        triple_seen[static_cast<size_t>(triple_of(l1 < 0 ? 0 : l1, l2, l))];
+                    if (l1 >= 0 && tseen != stamp) {
+                        tseen = stamp;
+                        triple_count[static_cast<size_t>(triple_of(l1, l2, l))] +=
+                            std::uint32_t(step);
+                    }
+                }
+                l1 = l2;
+                l2 = l;
+            }
+        };
+        for (int r = 0; r < n; r += step) {
+            const Text& q = cell(r, k->question_);
+            const Text& a = cell(r, k->answer_);
+            if (odd(q) || odd(a)) continue;
+            ++stamp;
+            for (const Text* part : {&q, &a}) {
+                const KeySpeller::Keys keys =
+                    spell.spell(part->constData(), size_t(part->size()), room);
+                count(keys.initials, keys.initials_length);
+                count(keys.full, keys.full_length);
+                count(keys.runs, keys.runs_length);
+            }
+        }
+        k->single_.resize(0x80);
+        k->pair_.resize(26 * 26);
+        for (size_t p = 0; p < k->pair_.size(); ++p)
+            if (pair_count[p] > few) k->pair_[p].bits.assign(words, 0);
+        k->triple_slot_.assign(26 * 26 * 26, -1);
+        for (size_t tr = 0; tr < triple_count.size(); ++tr)
+            if (n > 0 && triple_count[tr] >= static_cast<std::uint32_t>(n) / 16) {
+                k->triple_slot_[tr] = static_cast<std::int32_t>(k->triple_.size());
+                k->triple_.emplace_back().bits.assign(words, 0);
+            }
+    }
+
+    qsizetype bytes = 0;
+    for (int r = 0; r < n; ++r)
+        bytes += cell(r, k->question_).size() + cell(r, k->answer_).size() + 2;
+    k->texts_.resize(bytes);
+    k->text_start_.reserve(static_cast<size_t>(n) + 1);
+
+    BlockGrams grams;
+    grams.triple.assign(k->triple_.size(), 0);
+    grams.triple_slot = k->triple_slot_.data();
+    // Hands the block's words to the index; `block` is the number of the words.
+    auto flush = [&](size_t block) {
+        for (size_t c = 1; c < 0x80; ++c) {
+            if (!grams.single[c]) continue;
+            Words& m = k->single_[c].bits;
+            if (m.empty()) m.assign(words, 0);
+            m[block] |= grams.single[c];
+            grams.single[c] = 0;
+        }
+        grams.single[0] = 0;  // the NUL ends
+        for (size_t pr = 0; pr < std::size(grams.pair); ++pr) {
+            std::uint64_t word = grams.pair[pr];
+            if (!word) continue;
+            grams.pair[pr] = 0;
+            Postings& p = k->pair_[pr];
+            if (p.bits.empty() && p.list.size() + static_cast<size_t>(std::popcount(word)) > few) {
+                // More records than the sample promised: bits from now on.
+                p.bits = bits_of(p, words);
+                p.list = {};
+            }
+            if (!p.bits.empty()) {
+                p.bits[block] |= word;
+            } else {
+                for (; word; word &= word - 1)
+                    p.list.push_back(static_cast<std::uint32_t>(
+                        block * 64 + static_cast<size_t>(std::countr_zero(word))));
+            }
+        }
+        for (size_t slot = 0; slot < grams.triple.size(); ++slot) {
+            k->triple_[slot].bits[block] |= grams.triple[slot];
+            grams.triple[slot] = 0;
+        }
+    };
+    char* texts = k->texts_.data();
+    size_t at = 0;
+    for (int r = 0; r < n; ++r) {
+        if (stop && r % kStopCheck == 0 && stop->load(std::memory_order_relaxed)) return nullptr;
+        if (r > 0 && r % 64 == 0) flush(static_cast<size_t>(r / 64 - 1));
+        k->text_start_.push_back(static_cast<std::uint32_t>(at));
+        const Text& q = cell(r, k->question_);
+        const Text& a = cell(r, k->answer_);
+        if (odd(q) || odd(a)) {
+            k->odd_.push_back(r);
+            texts[at++] = '\0';
+            texts[at++] = '\0';
+            continue;
+        }
+        grams.bit = std::uint64_t{1} << (r & 63);
+        for (const Text* part : {&q, &a}) {
+            // The text folded, and its keys.
+            grams.add(spell.spell(part->constData(), size_t(part->size()), room, texts + at));
+            at += static_cast<size_t>(part->size());
+            texts[at++] = '\0';
+        }
+    }
+    if (n > 0) flush(static_cast<size_t>((n - 1) / 64));
+    k->text_start_.push_back(static_cast<std::uint32_t>(at));
+    for (Postings& p : k->pair_) p.list.shrink_to_fit();
+    return k;
+}
+
+std::string_view SearchKeys::question_text(int record) const {
+    const char* from = texts_.constData() + text_start_[static_cast<size_t>(record)];
+    return std::string_view(from, std::strlen(from));
+}
+
+std::string_view SearchKeys::answer_text(int record) const {
+    const std::string_view q = question_text(record);
+    const char* from = q.data() + q.size() + 1;
+    const char* end = texts_.constData() + text_start_[static_cast<size_t>(record) + 1] - 1;
+    return std::string_view(from, static_cast<size_t>(end - from));
+}
+
+size_t SearchKeys::memory_bytes() const {
+    size_t bytes = static_cast<size_t>(texts_.capacity()) + text_start_.capacity() * 4 +
+                   triple_slot_.capacity() * 4;
+    for (const auto* postings : {&single_, &pair_, &triple_})
+        for (const Postings& p : *postings) bytes += p.bits.capacity() * 8 + p.list.capacity() * 4;
+    return bytes;
+}
+
+std::vector<int> SearchKeys::find(const Text& s, const std::vector<int>* within) const {
+    std::vector<int> hits;
+    if (s.isEmpty()) {
+        hits.resize(static_cast<size_t>(n_));
+        for (int r = 0; r < n_; ++r) hits[static_cast<size_t>(r)] = r;
+        return hits;
+    }
+    const Text folded = fold_latin(s);
+    const bool latin = std::all_of(folded.begin(), folded.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    // A byte of 0x80 or above belongs to a character of several bytes, which no key holds.
+    hits = latin ? find_in_keys(folded, within) : find_in_texts(folded, within);
+    if (!odd_.empty()) {  // odd records exist only in a table
+        std::vector<int> odd_hits;
+        for (int r : odd_) {
+            const size_t row = static_cast<size_t>(r);
+            if (record_matches(question_ < 0 ? Text() : table_->cell(row, size_t(question_)),
+                               answer_ < 0 ? Text() : table_->cell(row, size_t(answer_)), s))
+                odd_hits.push_back(r);
+        }
+        if (!odd_hits.empty()) {
+            std::vector<int> merged;
+            merged.reserve(hits.size() + odd_hits.size());
+            std::merge(hits.begin(), hits.end(), odd_hits.begin(), odd_hits.end(),
+                       std::back_inserter(merged));
+            hits = std::move(merged);
+        }
+    }
+    return hits;
+}
+
+std::vector<int> SearchKeys::find_in_keys(const Text& folded,
+                                          const std::vector<int>* within) const {
+    // Every record that holds the text holds each of its bytes, each of its pairs of letters
+    // and each of its triples. For one byte, two letters, or three letters of an indexed
+    // triple, that is also enough.
+    const size_t words = (static_cast<size_t>(n_) + 63) / 64;
     const qsizetype m = folded.size();
-    qsizetype pos = part_start[static_cast<size_t>(first) * kParts];
-    const qsizetype end = part_start[static_cast<size_t>(last) * kParts];
+    std::vector<const Postings*> needed;
+    for (char c : folded) {
+        const Postings& p = single_[static_cast<unsigned char>(c)];
+        if (p.empty()) return {};
+        needed.push_back(&p);
+    }
+    bool exact = m == 1;
+    for (qsizetype i = 0; i + 1 < m; ++i) {
+        const int a = letter(static_cast<unsigned char>(folded[i]));
+        const int b = letter(static_cast<unsigned char>(folded[i + 1]));
+        if (a < 0 || b < 0) continue;
+        const Postings& p = pair_[static_cast<size_t>(pair_of(a, b))];
+        if (p.empty()) return {};
+        needed.push_back(&p);
+        if (m == 2) exact = true;
+        if (i + 2 < m) {
+            const int c = letter(static_cast<unsigned char>(folded[i + 2]));
+            const std::int32_t slot = c < 0 ? -1 : triple_slot_[triple_of(a, b, c)];
+            if (slot < 0) continue;
+            needed.push_back(&triple_[static_cast<size_t>(slot)]);
+            if (m == 3) exact = true;
+        }
+    }
+    // The fewest records first: a list of them, when it is one, spares building bits.
+    std::sort(needed.begin(), needed.end(), [](const Postings* x, const Postings* y) {
+        return (x->bits.empty() ? x->list.size() : SIZE_MAX) <
+               (y->bits.empty() ? y->list.size() : SIZE_MAX);
+    });
+    Words candidates = bits_of(*needed.front(), words);
+    for (size_t i = 1; i < needed.size(); ++i) {
+        if (!needed[i]->bits.empty()) {
+            const Words& w = needed[i]->bits;
+            for (size_t j = 0; j < words; ++j) candidates[j] &= w[j];
+        } else {
+            Words both(words, 0);
+            for (std::uint32_t r : needed[i]->list)
+                if (bit(candidates, static_cast<int>(r))) set_bit(both, static_cast<int>(r));
+            candidates = std::move(both);
+        }
+    }
+    std::vector<int> hits;
+    if (exact) {
+        hits.reserve(count_bits(candidates));
+        append_bits(candidates, hits);
+        return hits;
+    }
+    std::vector<int> look;
+    const size_t count = count_bits(candidates);
+    if (within && within->size() < count) {
+        for (int r : *within)
+            if (bit(candidates, r)) look.push_back(r);
+    } else {
+        look.reserve(count);
+        append_bits(candidates, look);
+    }
+    const KeySpeller& spell = speller();
+    std::string room;
+    auto holds = [&](std::string_view part) {
+        const KeySpeller::Keys keys = spell.spell(part.data(), part.size(), room);
+        // Where it is most often found first.
+        return find_bytes(keys.full, qsizetype(keys.full_length), folded.constData(), m) >= 0 ||
+               find_bytes(keys.initials, qsizetype(keys.initials_length), folded.constData(), m) >=
+                   0 ||
+               find_bytes(keys.runs, qsizetype(keys.runs_length), folded.constData(), m) >= 0;
+    };
+    for (size_t i = 0; i < look.size(); ++i) {
+        if (i + 8 < look.size())
+            __builtin_prefetch(texts_.constData() + text_start_[static_cast<size_t>(look[i + 8])]);
+        const int r = look[i];
+        if (holds(question_text(r)) || holds(answer_text(r))) hits.push_back(r);
+    }
+    return hits;
+}
+
+std::vector<int> SearchKeys::find_in_texts(const Text& folded,
+                                           const std::vector<int>* within) const {
+    auto part_holds = [&](std::string_view part) {
+        return find_at_char_start(part.data(), static_cast<qsizetype>(part.size()),
+                                  folded.constData(), folded.size()) >= 0;
+    };
+    std::vector<int> hits;
+    if (within && within->size() < static_cast<size_t>(n_) / 4) {
+        for (size_t i = 0; i < within->size(); ++i) {
+            if (i + 8 < within->size())
+                __builtin_prefetch(texts_.constData() +
+                                   text_start_[static_cast<size_t>((*within)[i + 8])]);
+            const int r = (*within)[i];
+            if (part_holds(question_text(r)) || part_holds(answer_text(r))) hits.push_back(r);
+        }
+        return hits;
+    }
+    // Past a quarter of the book one pass over all questions and answers is the cheaper way.
+    const char* hay = texts_.constData();
+    const qsizetype end = texts_.size();
+    qsizetype pos = 0;
+    size_t record = 0;
     while (pos < end) {
-        const qsizetype found = find_bytes(hay + pos, end - pos, folded.constData(), m);
+        const qsizetype found = find_bytes(hay + pos, end - pos, folded.constData(), folded.size());
         if (found < 0) break;
         const qsizetype h = pos + found;
-        // The part that holds the match; the needle holds no NUL, so it never crosses a part.
-        const size_t k = static_cast<size_t>(
-            std::upper_bound(part_start.begin(), part_start.end(), static_cast<std::uint32_t>(h)) -
-            part_start.begin() - 1);
-        qsizetype c = part_start[k];
-        const qsizetype part_end = part_start[k + 1] - 1;
+        // The record, and its part, that holds the match: the text holds no NUL, so the match
+        // never crosses a part.
+        while (text_start_[record + 1] <= h) ++record;
+        const int r = static_cast<int>(record);
+        const std::string_view q = question_text(r);
+        const qsizetype q_from = text_start_[record];
+        const qsizetype part_from = h < q_from + static_cast<qsizetype>(q.size()) + 1
+                                        ? q_from
+                                        : q_from + static_cast<qsizetype>(q.size()) + 1;
+        const qsizetype part_end = h < q_from + static_cast<qsizetype>(q.size()) + 1
+                                       ? q_from + static_cast<qsizetype>(q.size())
+                                       : qsizetype{text_start_[record + 1]} - 1;
+        qsizetype c = part_from;
         while (c < h) c += char_length_at(hay + c, part_end - c);
         if (c == h) {
-            const int record = static_cast<int>(k / kParts);
-            hits.push_back(record);
-            pos = part_start[static_cast<size_t>(record + 1) * kParts];
+            hits.push_back(r);
+            pos = text_start_[record + 1];
         } else {
             pos = h + 1;  // the match began inside a character
         }
     }
+    return hits;
+}
+
+bool QuizSearchCache::ready(RecordStore& store) const {
+    store.go_first();  // takes in what another copy of the program wrote meanwhile
+    return current(store);
+}
+
+bool QuizSearchCache::current(const RecordStore& store) const {
+    return keys_ && keys_->generation() == store.current_generation() &&
+           keys_->table() == store.current_snapshot();
 }
 
 void QuizSearchCache::prepare(RecordStore& store) {
-    store.go_first();  // takes in what another copy of the program wrote meanwhile
-    std::shared_ptr<const RecordTable> snapshot = store.current_snapshot();
-    if (!snapshot) snapshot = std::make_shared<RecordTable>();
-    const std::uint64_t gen = store.current_generation();
-    if (gen != generation || snapshot != table || part_start.empty()) rebuild(snapshot, gen);
+    if (ready(store)) return;
+    install(SearchKeys::make(store.current_snapshot(), store.current_generation()));
 }
 
-const std::vector<int>& QuizSearchCache::search(RecordStore& store, const Text& s) {
-    prepare(store);
-    const RecordTable* t = table.get();
+void QuizSearchCache::install(std::shared_ptr<const SearchKeys> keys) {
+    keys_ = std::move(keys);
+    history_.clear();
+}
 
-    for (auto it = history.begin(); it != history.end(); ++it) {
+SearchHits QuizSearchCache::search(RecordStore& store, const Text& s) {
+    prepare(store);
+    return find(s);
+}
+
+SearchHits QuizSearchCache::search_if_current(const RecordStore& store, const Text& s) {
+    return current(store) ? find(s) : nullptr;
+}
+
+SearchHits QuizSearchCache::find(const Text& s) {
+    for (auto it = history_.begin(); it != history_.end(); ++it) {
         if (it->needle == s) {
-            // Move it to the newest place so a run of back-and-forth stays cached.
-            std::rotate(it, it + 1, history.end());
-            return history.back().hits;
+            // Move it to the newest place so a run of back-and-forth stays remembered.
+            std::rotate(it, it + 1, history_.end());
+            return history_.back().hits;
         }
     }
-
     std::vector<int> hits;
-    const Text folded = fold_latin(s);
     if (s.contains('\0')) {
-        hits = search_records_straight(store, s);
+        static const RecordTable no_records;
+        const RecordTable& t = keys_->table() ? *keys_->table() : no_records;
+        const int qi = t.field_index(question_field()), ai = t.field_index(answer_field());
+        for (size_t r = 0; r < t.row_count(); ++r)
+            if (record_matches(qi < 0 ? Text() : t.cell(r, static_cast<size_t>(qi)),
+                               ai < 0 ? Text() : t.cell(r, static_cast<size_t>(ai)), s))
+                hits.push_back(static_cast<int>(r));
     } else {
-        // A text that extends an earlier one can only match records that matched it.
+        // A text that extends an earlier one can only hit records that the earlier one hit.
         const Past* base = nullptr;
-        for (const Past& p : history)
+        for (const Past& p : history_)
             if (s.startsWith(p.needle) && (!base || p.needle.size() > base->needle.size()))
                 base = &p;
-        const int n = static_cast<int>(t->row_count());
-        if (folded.isEmpty()) {
-            hits.resize(static_cast<size_t>(n));
-            for (int i = 0; i < n; ++i) hits[static_cast<size_t>(i)] = i;
-        } else if (base && base->hits.size() < static_cast<size_t>(n) / 4) {
-            for (int r : base->hits) scan(folded, r, r + 1, hits);
-        } else {
-            // Past a quarter of the book one pass over all keys is the cheaper way.
-            scan(folded, 0, n, hits);
-        }
-        if (!odd_records.empty()) {
-            // Records holding a NUL of their own are decided by the straight test alone.
-            std::vector<int> merged;
-            const int qi = t->field_index(question_field()), ai = t->field_index(answer_field());
-            auto straight = [&](int r) {
-                return record_matches(qi < 0 ? Text() : t->cell(static_cast<size_t>(r), qi),
-                                      ai < 0 ? Text() : t->cell(static_cast<size_t>(r), ai), s);
-            };
-            std::vector<bool> odd(t->row_count(), false);
-            for (int r : odd_records) odd[static_cast<size_t>(r)] = true;
-            for (int r : hits)
-                if (!odd[static_cast<size_t>(r)]) merged.push_back(r);
-            for (int r : odd_records)
-                if (straight(r)) merged.push_back(r);
-            std::sort(merged.begin(), merged.end());
-            hits = std::move(merged);
-        }
+        hits = keys_->find(s, base ? base->hits.get() : nullptr);
     }
-    if (history.size() >= kHistory) history.erase(history.begin());
-    history.push_back(Past{s, std::move(hits)});
-    return history.back().hits;
+    history_.push_back(Past{s, std::make_shared<const std::vector<int>>(std::move(hits))});
+    size_t held = 0;
+    for (const Past& p : history_) held += p.hits->size();
+    while (history_.size() > 1 && (history_.size() > kHistory || held > kHistoryHits)) {
+        held -= history_.front().hits->size();
+        history_.erase(history_.begin());
+    }
+    return history_.back().hits;
 }

@@ -1,10 +1,12 @@
 // Search of the question book. The straight walk tests each record's question, answer and
-// their pinyin keys in turn; the fast search gives exactly its results from keys kept between
-// searches, remade whenever the record file's contents change.
+// their pinyin keys in turn; the fast search gives exactly its results from keys made once per
+// copy of the records, with an index over them, and remembers its recent results.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "question_book.h"
@@ -14,32 +16,97 @@
 // of either contains s, Latin letters compared without regard to case.
 std::vector<int> search_records_straight(RecordStore& store, const Text& s);
 
-struct QuizSearchCache {
-    // Which copy of the records the keys were made from; see RecordStore::current_generation.
-    std::uint64_t generation = 0;
-    std::shared_ptr<const RecordTable> table;
-    // Per record six parts, each followed by a NUL: folded question, folded answer, the two
-    // initials keys, the two full keys. part_start has 6 entries per record and one more.
-    QByteArray haystack;
-    std::vector<std::uint32_t> part_start;
-    // Records that hold a NUL of their own, which the separators cannot stand for; they are
-    // tested one by one.
-    std::vector<int> odd_records;
-    // Recent searches on this copy of the records, newest last.
-    struct Past {
-        Text needle;
-        std::vector<int> hits;
-    };
-    std::vector<Past> history;
+// The same records, read from a copy of the records by one pass that makes no keys to keep:
+// many times faster than the straight walk, and the answer while the keys are being made.
+std::vector<int> search_table_directly(const RecordTable* table, const Text& s);
 
-    // The hits for s on the current file of the store, remaking the keys when needed. The
-    // records they index are those of `table`.
-    const std::vector<int>& search(RecordStore& store, const Text& s);
-    // Makes the keys current without searching, so the next keystroke finds them ready.
-    void prepare(RecordStore& store);
+// Records that hit, in file order; shared by the remembered results and the list showing them.
+using SearchHits = std::shared_ptr<const std::vector<int>>;
+
+// The search keys of every record of one copy of the quiz records, and an index over them.
+// Never changed once made, so they are made on any thread and shared.
+class SearchKeys {
+  public:
+    // The keys of the table's records; null when stop is set before they are done.
+    static std::shared_ptr<const SearchKeys> make(std::shared_ptr<const RecordTable> table,
+                                                  std::uint64_t generation,
+                                                  const std::atomic<bool>* stop = nullptr);
+
+    std::uint64_t generation() const { return generation_; }
+    const std::shared_ptr<const RecordTable>& table() const { return table_; }
+    int record_count() const { return n_; }
+    // The records that hit s (which holds no NUL), looking only among `within` when given: a
+    // sorted list of records that includes every hit.
+    std::vector<int> find(const Text& s, const std::vector<int>* within) const;
+    // Bytes the keys and their index take.
+    size_t memory_bytes() const;
+
+    // The records holding one byte, pair or triple of the keys: a bit per record, or the list
+    // of them when they are few.
+    struct Postings {
+        std::vector<std::uint64_t> bits;
+        std::vector<std::uint32_t> list;
+        bool empty() const { return bits.empty() && list.empty(); }
+    };
 
   private:
-    void rebuild(std::shared_ptr<const RecordTable> table, std::uint64_t generation);
-    // Appends the records from first up to (not including) last whose keys hold folded.
-    void scan(const Text& folded, int first, int last, std::vector<int>& hits) const;
+    SearchKeys() = default;
+    std::vector<int> find_in_keys(const Text& folded, const std::vector<int>* within) const;
+    std::vector<int> find_in_texts(const Text& folded, const std::vector<int>* within) const;
+    // The record's question and answer (without their NULs).
+    std::string_view question_text(int record) const;
+    std::string_view answer_text(int record) const;
+
+    std::shared_ptr<const RecordTable> table_;
+    std::uint64_t generation_ = 0;
+    int n_ = 0;
+    int question_ = -1, answer_ = -1;  // field numbers in the table
+    // Per record, question and answer with Latin letters folded, each ended by a NUL: searched
+    // directly for a text of Chinese characters, and spelled out into pinyin keys when a
+    // record is looked at for one of Latin letters, at a fraction of the memory the keys would
+    // take written out.
+    QByteArray texts_;
+    std::vector<std::uint32_t> text_start_;  // per record, and one more
+    // The records whose keys hold each byte below 0x80; each pair of letters a-z side by side;
+    // and each triple of letters that many records hold (triple_slot_: its place in triple_,
+    // -1 for the rest).
+    std::vector<Postings> single_;
+    std::vector<Postings> pair_;
+    std::vector<Postings> triple_;
+    std::vector<std::int32_t> triple_slot_;
+    // Records that hold a NUL of their own, which the part marks cannot stand for: decided by
+    // the straight test alone.
+    std::vector<int> odd_;
+};
+
+class QuizSearchCache {
+  public:
+    // The hits for s on the current file of the store, making its keys first when needed.
+    SearchHits search(RecordStore& store, const Text& s);
+    // The same when the keys of the current file are at hand; null when they are not. The
+    // file is not looked at again: the caller has just done so (go_first).
+    SearchHits search_if_current(const RecordStore& store, const Text& s);
+    // Makes the keys of the current file now unless they are at hand.
+    void prepare(RecordStore& store);
+    // Whether the keys at hand are those of the current file as it stands, after taking in
+    // what another copy of the program wrote meanwhile.
+    bool ready(RecordStore& store) const;
+    // The same without looking at the file again.
+    bool current(const RecordStore& store) const;
+    // Takes keys made elsewhere (on another thread); the remembered results go.
+    void install(std::shared_ptr<const SearchKeys> keys);
+    const std::shared_ptr<const SearchKeys>& keys() const { return keys_; }
+    // Forgets the remembered results, keeping the keys.
+    void forget_results() { history_.clear(); }
+
+  private:
+    SearchHits find(const Text& s);
+
+    std::shared_ptr<const SearchKeys> keys_;
+    // Recent searches on these keys, newest last.
+    struct Past {
+        Text needle;
+        SearchHits hits;
+    };
+    std::vector<Past> history_;
 };

@@ -187,7 +187,7 @@ TEST(QuizSearch, CachedSearchEqualsStraightWalk) {
     for (int round = 0; round < 2; ++round) {
         for (const std::string& q : queries) {
             const Text s = gbk(q.c_str());
-            EXPECT_EQ(cache.search(store, s), search_records_straight(store, s)) << q;
+            EXPECT_EQ(*cache.search(store, s), search_records_straight(store, s)) << q;
         }
         // Change the records: the keys must follow.
         store.go_first();

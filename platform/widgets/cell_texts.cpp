@@ -12,10 +12,11 @@
 
 namespace {
 
-// Bytes of drawn texts kept per generation: a few screens of rows.
-constexpr qsizetype kShownBytes = 3 << 20;
-// Glyph pictures kept before they are all dropped and drawn again as needed.
-constexpr qsizetype kGlyphLimit = 4096;
+// Bytes of drawn texts kept per generation: a screen of rows or two.
+constexpr qsizetype kShownBytes = 1 << 20;
+// Bytes of glyph pictures kept before they are all dropped and drawn again as needed: some
+// thousand glyphs.
+constexpr qsizetype kGlyphBytes = 3 << 19;
 // Pixels of room on each side of a glyph picture, for ink outside the advance.
 constexpr int kGlyphPad = 3;
 
@@ -66,6 +67,7 @@ void CellTexts::set_font(const QFont& font, qreal pixel_ratio) {
     line_height_ = std::max(1, metrics.height());
     glyphs_.clear();
     glyph_images_.clear();
+    glyph_bytes_ = 0;
     shown_.clear();
     shown_before_.clear();
     shown_bytes_ = 0;
@@ -133,7 +135,10 @@ const QImage& CellTexts::glyph_image(quint32 index, QRgb colour) {
     const quint64 key = quint64(colour) << 32 | index;
     auto it = glyph_images_.find(key);
     if (it != glyph_images_.end()) return *it;
-    if (glyph_images_.size() >= kGlyphLimit) glyph_images_.clear();
+    if (glyph_bytes_ >= kGlyphBytes) {
+        glyph_images_.clear();
+        glyph_bytes_ = 0;
+    }
     const qreal advance = raw_.advancesForGlyphIndexes(QList<quint32>{index}).value(0).x();
     QImage drawn(static_cast<int>(std::ceil(advance)) + 2 * kGlyphPad, line_height_,
                  QImage::Format_ARGB32_Premultiplied);
@@ -146,6 +151,7 @@ const QImage& CellTexts::glyph_image(quint32 index, QRgb colour) {
     painter.setPen(QColor::fromRgba(colour));
     painter.drawGlyphRun(QPointF(kGlyphPad, ascent_), run);
     painter.end();
+    glyph_bytes_ += drawn.sizeInBytes();
     return *glyph_images_.insert(key, drawn);
 }
 

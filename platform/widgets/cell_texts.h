@@ -40,6 +40,7 @@ class CellTexts {
     int line_height_ = 1;
     QHash<char16_t, Glyph> glyphs_;
     QHash<quint64, QImage> glyph_images_;  // by colour << 32 | glyph index
+    qsizetype glyph_bytes_ = 0;
 
     struct Key {
         Text text;

@@ -21,3 +21,8 @@ using ItemTextFn = std::function<Text(int pass, const RecordStore& store)>;
 // text from item_text and its columns 1, 2, ... from the named fields.
 void refill_report_list(ReportList* list, RecordStore& store, std::span<const ReportColumn> columns,
                         const ItemTextFn& item_text, std::span<const char* const> sub_item_fields);
+
+// The same refill for count records whose texts the source gives, record k as item k: a list
+// of 100,000 records is refilled without reading or copying a text.
+void refill_report_list(ReportList* list, std::span<const ReportColumn> columns,
+                        std::shared_ptr<const RowSource> rows, int count);

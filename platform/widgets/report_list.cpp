@@ -65,7 +65,7 @@ int ReportModel::columnCount(const QModelIndex& parent) const {
 }
 
 Text ReportModel::cell(int item, int column) const {
-    if (source_) return source_->cell(keys_[static_cast<size_t>(item)], column);
+    if (source_) return source_->cell((*keys_)[static_cast<size_t>(item)], column);
     return columns_[static_cast<size_t>(column)][static_cast<size_t>(item)];
 }
 
@@ -73,11 +73,11 @@ void ReportModel::materialize() {
     if (!source_) return;
     for (size_t c = 0; c < columns_.size(); ++c) {
         columns_[c].clear();
-        columns_[c].reserve(keys_.size());
-        for (int key : keys_) columns_[c].push_back(source_->cell(key, static_cast<int>(c)));
+        columns_[c].reserve(keys_->size());
+        for (int key : *keys_) columns_[c].push_back(source_->cell(key, static_cast<int>(c)));
     }
     source_.reset();
-    keys_.clear();
+    keys_.reset();
 }
 
 QVariant ReportModel::data(const QModelIndex& index, int role) const {
@@ -185,9 +185,9 @@ Text ReportList::column_title(int column) const {
 
 void ReportList::delete_all_items() {
     if (!model_->bulk_) model_->beginResetModel();
-    for (auto& column : model_->columns_) column.clear();
+    for (auto& column : model_->columns_) column = std::vector<Text>();  // memory too
     model_->source_.reset();
-    model_->keys_.clear();
+    model_->keys_.reset();
     model_->items_ = 0;
     if (!model_->bulk_) model_->endResetModel();
 }
@@ -228,11 +228,13 @@ Text ReportList::cell_text(int item, int column) const {
     return model_->cell(item, column);
 }
 
-void ReportList::show_rows(std::shared_ptr<const RowSource> source, std::vector<int> keys) {
+void ReportList::show_rows(std::shared_ptr<const RowSource> source,
+                           std::shared_ptr<const std::vector<int>> keys) {
+    if (!keys) keys = std::make_shared<const std::vector<int>>();
     const bool bulk = model_->bulk_;
     if (!bulk) model_->beginResetModel();
-    for (auto& column : model_->columns_) column.clear();
-    model_->items_ = static_cast<int>(keys.size());
+    for (auto& column : model_->columns_) column = std::vector<Text>();  // memory too
+    model_->items_ = static_cast<int>(keys->size());
     model_->keys_ = std::move(keys);
     model_->source_ = std::move(source);
     if (!bulk) {

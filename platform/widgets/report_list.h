@@ -40,7 +40,7 @@ class ReportModel : public QAbstractTableModel {
     // Column by column, so a column comes and goes without touching the others.
     std::vector<std::vector<Text>> columns_;
     std::shared_ptr<const RowSource> source_;  // when set, the items are keys_ into it
-    std::vector<int> keys_;
+    std::shared_ptr<const std::vector<int>> keys_;
     int items_ = 0;
     bool bulk_ = false;
 };
@@ -82,8 +82,10 @@ class ReportList : public QTableView {
     // Appends an item with all its cells at once (cells beyond the columns are dropped).
     void add_row(std::initializer_list<Text> cells);
     // Replaces every item with one item per key, whose texts the source gives: a list of
-    // 100,000 rows is shown without copying a text. The selection is cleared.
-    void show_rows(std::shared_ptr<const RowSource> source, std::vector<int> keys);
+    // 100,000 rows is shown without copying a text, nor the keys, which the caller may keep
+    // too. The selection is cleared.
+    void show_rows(std::shared_ptr<const RowSource> source,
+                   std::shared_ptr<const std::vector<int>> keys);
 
   signals:
     void double_clicked(int x, int y, int button);
