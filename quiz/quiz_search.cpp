@@ -6,6 +6,7 @@
 #include <bit>
 #include <climits>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "pinyin.h"
@@ -15,7 +16,11 @@ namespace {
 
 // Remembered searches: at most so many, holding at most so many hits together.
 constexpr size_t kHistory = 16;
-constexpr size_t kHistoryHits = 1 << 19;
+constexpr size_t kHistoryHits = 1 << 17;
+// A triple of letters is indexed when at least one record in so many holds it in the sample:
+// a text of three letters held by fewer records is found by looking at the records its pairs
+// leave, quickly enough, while indexing every triple would take more memory than all else.
+constexpr std::uint32_t kTripleShare = 10;
 // Records between two looks at the stop flag while keys are being made.
 constexpr int kStopCheck = 4096;
 
@@ -167,6 +172,26 @@ class KeySpeller {
                     runs_from, static_cast<size_t>(runs - runs_from)};
     }
 
+    // The reading of the character at p[i] (0 for none), cut as char_length_at cuts it, and
+    // the number of bytes it takes. p[i] is 0x80 or above.
+    std::uint16_t reading_at(const unsigned char* p, size_t i, size_t n, size_t& len) const {
+        const unsigned c = p[i];
+        len = 1;
+        if (c < 0x81 || c > 0xFE || i + 1 >= n) return 0;
+        const unsigned c1 = p[i + 1];
+        if (c1 < 0x30 || c1 > 0x39) {
+            len = 2;
+            return two_byte_[(c - 0x81) * 256 + c1];
+        }
+        if (i + 3 >= n) return 0;
+        len = 4;
+        return pinyin_reading_number(reinterpret_cast<const char*>(p) + i, 4);
+    }
+    size_t reading_count() const { return spellings_.size(); }
+    std::string_view spelling(std::uint16_t reading) const {
+        return std::string_view(spellings_[reading].text, spellings_[reading].length);
+    }
+
   private:
     struct Spelling {
         char text[8] = {};
@@ -181,6 +206,87 @@ const KeySpeller& speller() {
     static const KeySpeller s;
     return s;
 }
+
+// Whether the keys of a question or an answer hold a text of one-byte characters below 0x80,
+// read in one pass over the text without spelling the keys out: an automaton over the text's
+// bytes (Knuth, Morris and Pratt) runs along the full key, the initials key and the runs of
+// one-byte characters at once, a whole reading in one step.
+class LetterMatcher {
+  public:
+    // Texts up to this long; a state is kept in a byte.
+    static constexpr qsizetype kLongest = 250;
+
+    explicit LetterMatcher(const Text& folded)
+        : spell_(speller()), m_(static_cast<int>(folded.size())) {
+        // The failure function, then a step for every state and byte.
+        std::vector<int> fail(static_cast<size_t>(m_) + 1, 0);
+        for (int i = 1, k = 0; i < m_; ++i) {
+            while (k > 0 && folded[i] != folded[k]) k = fail[static_cast<size_t>(k)];
+            if (folded[i] == folded[k]) ++k;
+            fail[static_cast<size_t>(i) + 1] = k;
+        }
+        byte_.assign(static_cast<size_t>(m_) * 0x80, 0);
+        for (int j = 0; j < m_; ++j)
+            for (int c = 0; c < 0x80; ++c) {
+                int k = j;
+                while (k > 0 && folded[k] != c) k = fail[static_cast<size_t>(k)];
+                if (folded[k] == c) ++k;
+                byte_[static_cast<size_t>(j) * 0x80 + static_cast<size_t>(c)] =
+                    static_cast<std::uint8_t>(k);
+            }
+        const size_t readings = spell_.reading_count();
+        reading_.assign(static_cast<size_t>(m_) * readings, 0);
+        initial_.assign(readings, 0);
+        for (size_t r = 1; r < readings; ++r) {
+            const std::string_view s = spell_.spelling(static_cast<std::uint16_t>(r));
+            initial_[r] = s.empty() ? 0 : static_cast<std::uint8_t>(s[0]);
+            for (int j = 0; j < m_; ++j) {
+                int k = j;
+                for (char c : s) {
+                    k = step(k, static_cast<unsigned char>(c));
+                    if (k == m_) break;
+                }
+                reading_[static_cast<size_t>(j) * readings + r] = static_cast<std::uint8_t>(k);
+            }
+        }
+    }
+
+    bool holds(std::string_view text) const {
+        const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+        const size_t n = text.size();
+        const size_t readings = spell_.reading_count();
+        int full = 0, initials = 0, run = 0;
+        for (size_t i = 0; i < n;) {
+            const unsigned c = p[i];
+            if (c < 0x80) {
+                full = step(full, c);
+                initials = step(initials, c);
+                run = step(run, c);
+                if (full == m_ || initials == m_ || run == m_) return true;
+                ++i;
+                continue;
+            }
+            run = 0;  // a character of several bytes ends the run
+            size_t len;
+            const std::uint16_t r = spell_.reading_at(p, i, n, len);
+            i += len;
+            if (r == 0 || r >= readings) continue;
+            full = reading_[static_cast<size_t>(full) * readings + r];
+            if (initial_[r]) initials = step(initials, initial_[r]);
+            if (full == m_ || initials == m_) return true;
+        }
+        return false;
+    }
+
+  private:
+    int step(int state, unsigned c) const { return byte_[static_cast<size_t>(state) * 0x80 + c]; }
+
+    const KeySpeller& spell_;
+    int m_;
+    std::vector<std::uint8_t> byte_;     // state * 0x80 + byte -> state
+    std::vector<std::uint8_t> reading_;  // state * readings + reading -> state (m_: found)
+    std::vector<std::uint8_t> initial_;  // reading -> its first letter
+};
 
 // The bytes, pairs and triples of letters that the keys of a block of 64 records hold, a bit
 // per record: written to the index a word at a time, since setting bits one by one across
@@ -247,17 +353,13 @@ std::vector<int> search_table_directly(const RecordTable* table, const Text& s) 
     const bool letters = std::any_of(folded.begin(), folded.end(), [](char c) {
         return letter(static_cast<unsigned char>(c)) >= 0;
     });
-    const KeySpeller& spell = speller();
-    std::string room;
+    std::optional<LetterMatcher> matcher;
+    if (latin && !s.isEmpty() && !s.contains('\0') && folded.size() <= LetterMatcher::kLongest)
+        matcher.emplace(folded);
     auto part_holds = [&](const Text& part) {
         if (latin) {
-            const KeySpeller::Keys keys = spell.spell(part.constData(), size_t(part.size()), room);
-            return find_bytes(keys.full, qsizetype(keys.full_length), folded.constData(),
-                              folded.size()) >= 0 ||
-                   find_bytes(keys.initials, qsizetype(keys.initials_length), folded.constData(),
-                              folded.size()) >= 0 ||
-                   find_bytes(keys.runs, qsizetype(keys.runs_length), folded.constData(),
-                              folded.size()) >= 0;
+            if (!matcher) return record_matches(part, Text(), s);
+            return matcher->holds(std::string_view(part.constData(), size_t(part.size())));
         }
         // A byte of 0x80 or above belongs to a character of several bytes, which no key holds.
         if (!letters)
@@ -301,8 +403,7 @@ std::shared_ptr<const SearchKeys> SearchKeys::make(std::shared_ptr<const RecordT
     std::string room;
 
     // Which pairs and triples of letters many records hold, judged from a sample of the
-    // records: a triple is indexed only when that many hold it, since all of them would take
-    // more memory than everything else.
+    // records.
     {
         std::vector<std::uint32_t> pair_seen(26 * 26), triple_seen(26 * 26 * 26);
         std::vector<std::uint32_t> pair_count(26 * 26), triple_count(26 * 26 * 26);
@@ -349,7 +450,7 @@ std::shared_ptr<const SearchKeys> SearchKeys::make(std::shared_ptr<const RecordT
             if (pair_count[p] > few) k->pair_[p].bits.assign(words, 0);
         k->triple_slot_.assign(26 * 26 * 26, -1);
         for (size_t tr = 0; tr < triple_count.size(); ++tr)
-            if (n > 0 && triple_count[tr] >= static_cast<std::uint32_t>(n) / 16) {
+            if (n > 0 && triple_count[tr] >= static_cast<std::uint32_t>(n) / kTripleShare) {
                 k->triple_slot_[tr] = static_cast<std::int32_t>(k->triple_.size());
                 k->triple_.emplace_back().bits.assign(words, 0);
             }
@@ -358,6 +459,7 @@ std::shared_ptr<const SearchKeys> SearchKeys::make(std::shared_ptr<const RecordT
     qsizetype bytes = 0;
     for (int r = 0; r < n; ++r)
         bytes += cell(r, k->question_).size() + cell(r, k->answer_).size() + 2;
+    k->texts_.reserve(bytes);  // exactly: resize alone leaves room to grow
     k->texts_.resize(bytes);
     k->text_start_.reserve(static_cast<size_t>(n) + 1);
 
@@ -538,11 +640,13 @@ std::vector<int> SearchKeys::find_in_keys(const Text& folded,
         look.reserve(count);
         append_bits(candidates, look);
     }
+    std::optional<LetterMatcher> matcher;
+    if (m <= LetterMatcher::kLongest) matcher.emplace(folded);
     const KeySpeller& spell = speller();
     std::string room;
     auto holds = [&](std::string_view part) {
+        if (matcher) return matcher->holds(part);
         const KeySpeller::Keys keys = spell.spell(part.data(), part.size(), room);
-        // Where it is most often found first.
         return find_bytes(keys.full, qsizetype(keys.full_length), folded.constData(), m) >= 0 ||
                find_bytes(keys.initials, qsizetype(keys.initials_length), folded.constData(), m) >=
                    0 ||
