@@ -12,11 +12,11 @@
 
 namespace {
 
-// Bytes of drawn texts kept per generation: a screen of rows or two.
-constexpr qsizetype kShownBytes = 1 << 20;
+// Bytes of drawn texts kept per generation: about a screen of rows.
+constexpr qsizetype kShownBytes = 3 << 18;
 // Bytes of glyph pictures kept before they are all dropped and drawn again as needed: some
 // thousand glyphs.
-constexpr qsizetype kGlyphBytes = 3 << 19;
+constexpr qsizetype kGlyphBytes = 1 << 20;
 // Pixels of room on each side of a glyph picture, for ink outside the advance.
 constexpr int kGlyphPad = 3;
 
@@ -131,9 +131,8 @@ const CellTexts::Glyph& CellTexts::glyph(char16_t c) {
     return *glyphs_.insert(c, g);
 }
 
-const QImage& CellTexts::glyph_image(quint32 index, QRgb colour) {
-    const quint64 key = quint64(colour) << 32 | index;
-    auto it = glyph_images_.find(key);
+const QImage& CellTexts::glyph_coverage(quint32 index) {
+    auto it = glyph_images_.find(index);
     if (it != glyph_images_.end()) return *it;
     if (glyph_bytes_ >= kGlyphBytes) {
         glyph_images_.clear();
@@ -148,11 +147,12 @@ const QImage& CellTexts::glyph_image(quint32 index, QRgb colour) {
     run.setGlyphIndexes({index});
     run.setPositions({QPointF(0, 0)});
     QPainter painter(&drawn);
-    painter.setPen(QColor::fromRgba(colour));
+    painter.setPen(Qt::black);
     painter.drawGlyphRun(QPointF(kGlyphPad, ascent_), run);
     painter.end();
-    glyph_bytes_ += drawn.sizeInBytes();
-    return *glyph_images_.insert(key, drawn);
+    const QImage coverage = drawn.convertToFormat(QImage::Format_Alpha8);
+    glyph_bytes_ += coverage.sizeInBytes();
+    return *glyph_images_.insert(index, coverage);
 }
 
 bool CellTexts::draw_unshaped(const QString& text, int width, QRgb colour, QImage& out) {
@@ -179,29 +179,43 @@ bool CellTexts::draw_unshaped(const QString& text, int width, QRgb colour, QImag
         glyphs.push_back(dots);
         total += dots.advance;
     }
-    // The glyphs side by side. Where two overlap the stronger coverage wins: in one colour,
-    // premultiplied, that is the larger value of each byte.
+    // The coverage of the glyphs side by side; where two overlap the stronger wins.
     const int w = std::max(1, static_cast<int>(std::ceil(total)));
-    out = QImage(w, line_height_, QImage::Format_ARGB32_Premultiplied);
-    out.fill(Qt::transparent);
-    uchar* base = out.bits();
-    const qsizetype line = out.bytesPerLine();
+    QImage coverage(w, line_height_, QImage::Format_Alpha8);
+    coverage.fill(0);
+    uchar* base = coverage.bits();
+    const qsizetype line = coverage.bytesPerLine();
     qreal pen = 0;
     for (const Glyph& g : glyphs) {
-        const QImage& image = glyph_image(g.index, colour);
+        const QImage& image = glyph_coverage(g.index);
         const int left = static_cast<int>(std::lround(pen)) - kGlyphPad;
         pen += g.advance;
         const int from = std::max(0, -left);
         const int to = std::min(image.width(), w - left);
         if (from >= to) continue;
-        const uchar* src = image.constBits() + from * 4;
-        uchar* dst = base + (left + from) * 4;
-        const int bytes = (to - from) * 4;
+        const uchar* src = image.constBits() + from;
+        uchar* dst = base + left + from;
         for (int y = 0; y < line_height_; ++y) {
-            for (int k = 0; k < bytes; ++k) dst[k] = std::max(dst[k], src[k]);
+            for (int k = 0; k < to - from; ++k) dst[k] = std::max(dst[k], src[k]);
             src += image.bytesPerLine();
             dst += line;
         }
+    }
+    // Drawn as it is, a coverage image is black text: a quarter of the memory of a coloured
+    // one. Any other colour is laid on the coverage.
+    if (colour == qRgb(0, 0, 0)) {
+        out = coverage;
+        return true;
+    }
+    QRgb shade[256];
+    for (int a = 0; a < 256; ++a)
+        shade[a] = qPremultiply(
+            qRgba(qRed(colour), qGreen(colour), qBlue(colour), qAlpha(colour) * a / 255));
+    out = QImage(w, line_height_, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < line_height_; ++y) {
+        const uchar* src = coverage.constScanLine(y);
+        auto* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < w; ++x) dst[x] = shade[src[x]];
     }
     return true;
 }

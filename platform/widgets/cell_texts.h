@@ -29,9 +29,9 @@ class CellTexts {
         qreal advance = 0;
     };
     const Glyph& glyph(char16_t c);
-    // The glyph drawn once in the colour on a clear image of the line's height, whose left
-    // edge lies kGlyphPad pixels before the pen.
-    const QImage& glyph_image(quint32 index, QRgb colour);
+    // The glyph's coverage, drawn once, in an image of the line's height whose left edge lies
+    // kGlyphPad pixels before the pen.
+    const QImage& glyph_coverage(quint32 index);
 
     QFont font_;
     QRawFont raw_;
@@ -39,7 +39,7 @@ class CellTexts {
     int ascent_ = 0;
     int line_height_ = 1;
     QHash<char16_t, Glyph> glyphs_;
-    QHash<quint64, QImage> glyph_images_;  // by colour << 32 | glyph index
+    QHash<quint32, QImage> glyph_images_;  // by glyph index
     qsizetype glyph_bytes_ = 0;
 
     struct Key {
