@@ -225,13 +225,15 @@ class LetterMatcher {
             if (folded[i] == folded[k]) ++k;
             fail[static_cast<size_t>(i) + 1] = k;
         }
+        // A capital letter steps as its small letter: the text need not be folded first.
         byte_.assign(static_cast<size_t>(m_) * 0x80, 0);
         for (int j = 0; j < m_; ++j)
-            for (int c = 0; c < 0x80; ++c) {
+            for (int b = 0; b < 0x80; ++b) {
+                const int c = b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b;
                 int k = j;
                 while (k > 0 && folded[k] != c) k = fail[static_cast<size_t>(k)];
                 if (folded[k] == c) ++k;
-                byte_[static_cast<size_t>(j) * 0x80 + static_cast<size_t>(c)] =
+                byte_[static_cast<size_t>(j) * 0x80 + static_cast<size_t>(b)] =
                     static_cast<std::uint8_t>(k);
             }
         const size_t readings = spell_.reading_count();

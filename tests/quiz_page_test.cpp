@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <random>
 
 #include "fixtures.h"
+#include "quiz_list.h"
 #include "quiz_search.h"
 #include "report_list.h"
 #include "test_window.h"
@@ -187,7 +190,9 @@ TEST(QuizSearch, CachedSearchEqualsStraightWalk) {
     for (int round = 0; round < 2; ++round) {
         for (const std::string& q : queries) {
             const Text s = gbk(q.c_str());
-            EXPECT_EQ(*cache.search(store, s), search_records_straight(store, s)) << q;
+            const std::vector<int> straight = search_records_straight(store, s);
+            EXPECT_EQ(*cache.search(store, s), straight) << q;
+            EXPECT_EQ(search_table_directly(store.current_table(), s), straight) << q;
         }
         // Change the records: the keys must follow.
         store.go_first();
@@ -197,6 +202,101 @@ TEST(QuizSearch, CachedSearchEqualsStraightWalk) {
         store.delete_record();
         store.purge_deleted();
     }
+}
+
+// Single letters that most records hold, and short runs of letters, on a book big enough that
+// the index is chosen from a sample and holds both kinds of pair postings: the kept keys give
+// the straight walk's hits, also after the records change.
+TEST(QuizSearch, SingleLettersOnABookWhereMostRecordsMatch) {
+    QTemporaryDir dir;
+    // Characters whose readings share letters (zhong, shang, sheng, ...), a few rare ones, Latin
+    // and digits: most questions hold a, n, g, h, and few hold q or x.
+    const char* common[] = {"中", "上", "生", "长", "张", "唱", "常", "将", "想", "方"};
+    const char* rare[] = {"去", "小", "绿", "女", "A", "Qx", "7", " ", "，", "\xF0\xA0\x80\x80"};
+    std::mt19937 rng(11);
+    auto text = [&](int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i)
+            s += rng() % 8 ? common[rng() % std::size(common)] : rare[rng() % std::size(rare)];
+        return s;
+    };
+    RecordStore store;
+    const Text p = to_text(dir.path()) + gbk("\\qzv.db");
+    store.open_file(p, gbk("q"), false, quiz_fields());
+    store.make_current(p);
+    for (int i = 0; i < 4500; ++i) {
+        const std::string q = text(1 + static_cast<int>(rng() % 6)),
+                          a = text(static_cast<int>(rng() % 3));
+        store.add_record({gbk(std::to_string(i).c_str()), gbk(q.c_str()), gbk(a.c_str())});
+    }
+    std::vector<std::string> queries;
+    for (char c = 'a'; c <= 'z'; ++c) queries.push_back(std::string(1, c));
+    for (const char* q :
+         {"A",     "7",  " ",  "zh", "an", "ng", "qx", "xq",   "zhong", "ngsh", "gz",
+          "angch", "zs", "lv", "nv", "q7", "a ", "中", "中上", "，",    "x中",  "\xF0\xA0\x80\x80"})
+        queries.push_back(q);
+    QuizSearchCache cache;
+    for (int round = 0; round < 2; ++round) {
+        for (const std::string& q : queries) {
+            const Text s = gbk(q.c_str());
+            const std::vector<int> straight = search_records_straight(store, s);
+            EXPECT_EQ(*cache.search(store, s), straight) << q;
+            EXPECT_EQ(search_table_directly(store.current_table(), s), straight) << q;
+        }
+        EXPECT_GT(cache.search(store, Text("g"))->size(), 4000u) << "most records hold g";
+        store.go_first();
+        store.modify_record({Text("0"), gbk("小女"), Text("q")});
+        store.add_record({Text("x"), gbk("去去去"), Text("QX7")});
+        for (int k = 0; k < 100; ++k) store.skip_next();
+        store.delete_record();
+        store.purge_deleted();
+    }
+}
+
+// A big book has its keys made on another thread: until they are there the search reads the
+// records directly, and the list is right at every keystroke either way.
+TEST_F(QuizPageTest, KeystrokesBeforeAndAfterTheKeysAreMade) {
+    start(kSix);
+    AppContext& ctx = window->context();
+    set_keys_made_at_once(ctx, 0);
+    // A change of the book makes the keys again, now in the background.
+    ctx.store.add_record({Text("7"), gbk("中文的DNA"), gbk("中")});
+    fill_quiz_list(ctx);
+    box()->setFocus();
+    QStringList before_keys;
+    QObject::connect(box(), &QLineEdit::textChanged, [&] {
+        if (!quiz_keys_ready(ctx)) before_keys << items().join(',');
+    });
+    type_text(box(), QStringLiteral("dna"));
+    EXPECT_EQ(items(), QStringList({"5", "7"}));
+    QTRY_VERIFY_WITH_TIMEOUT(quiz_keys_ready(ctx), 10000);
+    box()->clear();
+    type_text(box(), QStringLiteral("中"));
+    EXPECT_EQ(items(), QStringList({"1", "4", "5", "7"}));
+    type_text(box(), QStringLiteral("文"));
+    EXPECT_EQ(items(), QStringList({"5", "7"}));  // DNA的中文名称 and 中文的DNA
+    box()->clear();
+    type_text(box(), QStringLiteral("wendedna"));
+    EXPECT_EQ(items(), QStringList({"7"}));
+    EXPECT_FALSE(before_keys.isEmpty()) << "the first keystrokes came before the keys";
+}
+
+// An input method or a paste may put half of a character beyond U+FFFF in the box before the
+// other half: that half matches nothing, and never stands for "?".
+TEST_F(QuizPageTest, HalfOfACharacterListsNothing) {
+    start({{"1", "问号?", "a"}, {"2", "𠀀字", "b"}, {"3", "其他", "c"}});
+    std::vector<int> counts;
+    QObject::connect(box(), &QLineEdit::textChanged,
+                     [&] { counts.push_back(list()->number_of_items()); });
+    const QString character = QString::fromUtf8("𠀀");
+    for (QChar half : character) {  // committed by the input method one half at a time
+        QInputMethodEvent commit;
+        commit.setCommitString(QString(half));
+        QApplication::sendEvent(box(), &commit);
+    }
+    ASSERT_EQ(box()->text(), character);
+    EXPECT_EQ(counts, (std::vector<int>{0, 1}));
+    EXPECT_EQ(items(), QStringList({"2"}));
 }
 
 }  // namespace

@@ -1,0 +1,78 @@
+// The report list as it is drawn: rows of one height in the shipped Chinese face, and cell
+// texts drawn once into pictures that fit their column.
+#include "report_list.h"
+
+#include <gtest/gtest.h>
+
+#include <QFontInfo>
+#include <QFontMetrics>
+
+namespace {
+
+class ListRows : public RowSource {
+  public:
+    Text cell(int key, int column) const override {
+        return number_to_text(key) + "-" + number_to_text(column);
+    }
+};
+
+TEST(ReportList, RowsOfOneHeightInTheChineseFace) {
+    ReportList list;
+    EXPECT_EQ(QFontInfo(list.font()).family(), QString::fromUtf8(kListFace));
+    list.insert_column(gbk("编号"), 50);
+    list.insert_column(gbk("问题"), 200);
+    list.resize(300, 200);
+    list.show_rows(std::make_shared<ListRows>(),
+                   std::make_shared<const std::vector<int>>(std::vector<int>{7, 3, 9}));
+    ASSERT_EQ(list.number_of_items(), 3);
+    EXPECT_EQ(list.cell_text(1, 1), Text("3-1"));
+    EXPECT_GE(list.row_height(), QFontMetrics(list.font()).height());
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(list.visualRect(list.model()->index(row, 1)).height(), list.row_height());
+}
+
+TEST(ReportList, CellTextsFitTheirColumn) {
+    ReportList list;
+    const QRgb black = qRgb(0, 0, 0), white = qRgb(255, 255, 255);
+    const QFontMetrics metrics(list.font());
+    const Text short_text = gbk("中国的首都是哪里");
+    const QImage& drawn = list.shown_text(short_text, 300, black);
+    // Drawn glyph by glyph, as wide as Qt lays the same text out.
+    EXPECT_NEAR(drawn.width(), metrics.horizontalAdvance(to_qstring(short_text)), 3);
+    EXPECT_EQ(drawn.format(), QImage::Format_Alpha8) << "black text is kept as coverage only";
+    EXPECT_EQ(list.shown_text(short_text, 300, black).cacheKey(), drawn.cacheKey())
+        << "a text shown again is not drawn again";
+
+    struct Case {
+        const char* name;
+        Text text;
+    } cases[] = {
+        {"long", gbk("长长的问题").repeated(40)},
+        {"latin", Text("The quick brown fox jumps over the lazy dog ").repeated(10)},
+        {"needs shaping", gbk("مرحبا بالعالم مرحبا بالعالم مرحبا بالعالم")},
+        {"beyond the face", gbk("😀𠀀😀𠀀😀𠀀😀𠀀😀𠀀😀𠀀😀𠀀😀𠀀😀𠀀😀𠀀😀𠀀")},
+        {"megabytes", Text(4 << 20, 'x')},
+    };
+    for (const Case& c : cases) {
+        for (QRgb colour : {black, white}) {
+            const QImage& image = list.shown_text(c.text, 120, colour);
+            EXPECT_FALSE(image.isNull()) << c.name;
+            EXPECT_GT(image.width(), 10) << c.name;
+            EXPECT_LE(image.deviceIndependentSize().width(), 120) << c.name;
+        }
+    }
+    // Selected rows are drawn in their own colour.
+    const QImage& light = list.shown_text(short_text, 300, white);
+    ASSERT_EQ(light.format(), QImage::Format_ARGB32_Premultiplied);
+    bool white_ink = false;
+    for (int y = 0; y < light.height(); ++y)
+        for (int x = 0; x < light.width(); ++x)
+            white_ink = white_ink || light.pixel(x, y) == qRgba(255, 255, 255, 255);
+    EXPECT_TRUE(white_ink);
+
+    // One line: line breaks and tabs show as spaces.
+    EXPECT_EQ(list.shown_text(gbk("问\r\n题\t答"), 300, black),
+              list.shown_text(gbk("问  题 答"), 300, black));
+}
+
+}  // namespace
