@@ -8,10 +8,10 @@
 class ReportList;
 class QWidget;
 
-// Books of up to this many questions have their search keys made at once, in well under a
+// Books of up to this many questions have their search keys made at once, in less than a
 // frame; bigger ones have them made on another thread while the player reads the list, and
 // searches read the records directly until they are ready.
-inline constexpr int kKeysMadeAtOnce = 20000;
+inline constexpr int kKeysMadeAtOnce = 10000;
 
 // The question list of the window.
 ReportList* quiz_list(const AppContext& ctx);

@@ -31,6 +31,26 @@ TEST(ReportList, RowsOfOneHeightInTheChineseFace) {
         EXPECT_EQ(list.visualRect(list.model()->index(row, 1)).height(), list.row_height());
 }
 
+// Rows shown from a source keep it when columns come and go: a refill of 100,000 rows does not
+// copy their texts first.
+TEST(ReportList, ColumnsComeAndGoOverRowsFromASource) {
+    ReportList list;
+    for (const char* title : {"a", "b", "c"}) list.insert_column(gbk(title), 40);
+    list.show_rows(std::make_shared<ListRows>(),
+                   std::make_shared<const std::vector<int>>(std::vector<int>{5, 6}));
+    list.delete_column(0);
+    ASSERT_EQ(list.column_count(), 2);
+    EXPECT_EQ(list.cell_text(1, 0), Text("6-1"));
+    EXPECT_EQ(list.cell_text(1, 1), Text("6-2"));
+    list.insert_column(gbk("d"), 40);
+    EXPECT_EQ(list.cell_text(0, 2), Text());
+    // Changing one cell turns the rows into texts of their own, the new column included.
+    list.set_item_text(0, 2, Text("x"));
+    EXPECT_EQ(list.cell_text(0, 0), Text("5-1"));
+    EXPECT_EQ(list.cell_text(0, 2), Text("x"));
+    EXPECT_EQ(list.cell_text(1, 2), Text());
+}
+
 TEST(ReportList, CellTextsFitTheirColumn) {
     ReportList list;
     const QRgb black = qRgb(0, 0, 0), white = qRgb(255, 255, 255);

@@ -65,8 +65,9 @@ int ReportModel::columnCount(const QModelIndex& parent) const {
 }
 
 Text ReportModel::cell(int item, int column) const {
-    if (source_) return source_->cell((*keys_)[static_cast<size_t>(item)], column);
-    return columns_[static_cast<size_t>(column)][static_cast<size_t>(item)];
+    if (!source_) return columns_[static_cast<size_t>(column)][static_cast<size_t>(item)];
+    const int from = source_columns_[static_cast<size_t>(column)];
+    return from < 0 ? Text() : source_->cell((*keys_)[static_cast<size_t>(item)], from);
 }
 
 void ReportModel::materialize() {
@@ -74,10 +75,12 @@ void ReportModel::materialize() {
     for (size_t c = 0; c < columns_.size(); ++c) {
         columns_[c].clear();
         columns_[c].reserve(keys_->size());
-        for (int key : *keys_) columns_[c].push_back(source_->cell(key, static_cast<int>(c)));
+        for (int item = 0; item < items_; ++item)
+            columns_[c].push_back(cell(item, static_cast<int>(c)));
     }
     source_.reset();
     keys_.reset();
+    source_columns_.clear();
 }
 
 QVariant ReportModel::data(const QModelIndex& index, int role) const {
@@ -145,8 +148,9 @@ int ReportList::column_count() const {
 void ReportList::delete_column(int column) {
     const int n = column_count();
     if (column < 0 || column >= n) return;
-    model_->materialize();
     if (!model_->bulk_) model_->beginRemoveColumns({}, column, column);
+    // Rows from a source keep their source: the column is only no longer asked for.
+    if (model_->source_) model_->source_columns_.erase(model_->source_columns_.begin() + column);
     model_->columns_.erase(model_->columns_.begin() + column);
     model_->titles_.erase(model_->titles_.begin() + column);
     model_->widths_.erase(model_->widths_.begin() + column);
@@ -156,9 +160,13 @@ void ReportList::delete_column(int column) {
 
 void ReportList::insert_column(const Text& title, int width) {
     const int n = column_count();
-    model_->materialize();
     if (!model_->bulk_) model_->beginInsertColumns({}, n, n);
-    model_->columns_.emplace_back(static_cast<size_t>(model_->items_));
+    if (model_->source_) {
+        model_->source_columns_.push_back(-1);  // empty in every row, as a new column is
+        model_->columns_.emplace_back();
+    } else {
+        model_->columns_.emplace_back(static_cast<size_t>(model_->items_));
+    }
     model_->titles_.push_back(to_qstring(title));
     model_->widths_.push_back(width < 0 ? 0 : width);
     if (!model_->bulk_) model_->endInsertColumns();
@@ -188,6 +196,7 @@ void ReportList::delete_all_items() {
     for (auto& column : model_->columns_) column = std::vector<Text>();  // memory too
     model_->source_.reset();
     model_->keys_.reset();
+    model_->source_columns_.clear();
     model_->items_ = 0;
     if (!model_->bulk_) model_->endResetModel();
 }
@@ -237,6 +246,9 @@ void ReportList::show_rows(std::shared_ptr<const RowSource> source,
     model_->items_ = static_cast<int>(keys->size());
     model_->keys_ = std::move(keys);
     model_->source_ = std::move(source);
+    model_->source_columns_.resize(model_->columns_.size());
+    for (size_t c = 0; c < model_->source_columns_.size(); ++c)
+        model_->source_columns_[c] = static_cast<int>(c);
     if (!bulk) {
         model_->endResetModel();
         for (int c = 0; c < column_count(); ++c) apply_width(c);

@@ -41,6 +41,7 @@ class ReportModel : public QAbstractTableModel {
     std::vector<std::vector<Text>> columns_;
     std::shared_ptr<const RowSource> source_;  // when set, the items are keys_ into it
     std::shared_ptr<const std::vector<int>> keys_;
+    std::vector<int> source_columns_;  // each column's column in the source; -1: none
     int items_ = 0;
     bool bulk_ = false;
 };
