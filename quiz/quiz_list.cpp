@@ -110,8 +110,8 @@ QuizSearchCache& quiz_search_cache(const AppContext& ctx) {
     return search_holder(ctx)->cache;
 }
 
-bool quiz_keys_ready(const AppContext& ctx) {
-    return search_holder(ctx)->cache.ready(const_cast<AppContext&>(ctx).store);
+bool quiz_keys_ready(AppContext& ctx) {
+    return search_holder(ctx)->cache.ready(ctx.store);
 }
 
 void set_keys_made_at_once(const AppContext& ctx, int questions) {

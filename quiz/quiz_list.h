@@ -18,7 +18,7 @@ ReportList* quiz_list(const AppContext& ctx);
 // The search keys kept by the "答题器" page; made on first use.
 QuizSearchCache& quiz_search_cache(const AppContext& ctx);
 // Whether the search keys of the current file are ready.
-bool quiz_keys_ready(const AppContext& ctx);
+bool quiz_keys_ready(AppContext& ctx);
 // Up to how many questions the keys are made at once rather than on another thread (tests).
 void set_keys_made_at_once(const AppContext& ctx, int questions);
 
