@@ -7,7 +7,6 @@
 #include <climits>
 #include <cstring>
 #include <optional>
-#include <string>
 
 #include "pinyin.h"
 #include "pinyin_keys.h"
@@ -84,9 +83,8 @@ Words bits_of(const SearchKeys::Postings& p, size_t words) {
     return w;
 }
 
-// Spells the pinyin keys of many texts quickly: the same keys as append_pinyin_keys, with the
-// readings of two-byte characters looked up straight in the table and each spelling copied as
-// one block of eight bytes.
+// Walks the pinyin keys of many texts quickly: the same keys as append_pinyin_keys, with the
+// readings of two-byte characters looked up straight in the table, and nothing written out.
 class KeySpeller {
   public:
     KeySpeller() : two_byte_(pinyin_two_byte_readings()) {
@@ -100,76 +98,41 @@ class KeySpeller {
         }
     }
 
-    // What one question or answer gives, each part ended by a NUL: its initials key, its full
-    // key, and its runs of one-byte characters below 0x80, where a text of such characters can
-    // stand in it. Every byte of the three is below 0x80 and a character of its own, so a text
-    // of such characters is found in them by its bytes alone.
-    struct Keys {
-        const char* initials;
-        size_t initials_length;
-        const char* full;
-        size_t full_length;
-        const char* runs;
-        size_t runs_length;
-    };
+    // Where a text of one-byte characters below 0x80 can stand in a question or an answer:
+    // its initials key, its full key, and its runs of one-byte characters below 0x80. Every
+    // byte of the three is such a character, Latin letters folded.
+    enum Stream { kInitials, kFull, kRuns };
 
-    // Spells the keys of the n bytes at p (holding no NUL) into room; with fold_into, also
-    // writes the bytes there with Latin letters folded (the keys are folded either way).
-    Keys spell(const char* p, size_t n, std::string& room, char* fold_into = nullptr) const {
-        // At most one initial, six letters and one run byte per byte of text, and the ends.
-        const size_t need = n * 8 + 24;
-        if (room.size() < need) room.resize(need);
-        char* const ini_from = room.data();
-        char* const full_from = ini_from + n + 1;
-        char* const runs_from = full_from + n * 6 + 9;  // room for the last eight-byte copy
-        char* ini = ini_from;
-        char* full = full_from;
-        char* runs = runs_from;
+    // Gives each byte of the three, in order, to sink.put(stream, byte), and sink.end_run()
+    // where a run of one-byte characters ends, for the n bytes at p (holding no NUL); with
+    // fold_into it also writes the bytes there with Latin letters folded. Takes no memory,
+    // however long the text.
+    template <class Sink>
+    void walk(const char* p, size_t n, Sink& sink, char* fold_into = nullptr) const {
         const auto* b = reinterpret_cast<const unsigned char*>(p);
-        bool in_run = false;
         for (size_t i = 0; i < n;) {
             unsigned c = b[i];
             if (c < 0x80) {
                 if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
                 if (fold_into) fold_into[i] = static_cast<char>(c);
-                *ini++ = static_cast<char>(c);
-                *full++ = static_cast<char>(c);
-                *runs++ = static_cast<char>(c);
-                in_run = true;
+                sink.put(kInitials, c);
+                sink.put(kFull, c);
+                sink.put(kRuns, c);
                 ++i;
                 continue;
             }
-            if (in_run) {
-                *runs++ = '\0';
-                in_run = false;
-            }
-            // Characters cut as char_length_at cuts them.
-            std::uint16_t reading = 0;
-            size_t len = 1;
-            if (c >= 0x81 && c <= 0xFE && i + 1 < n) {
-                const unsigned c1 = b[i + 1];
-                if (c1 < 0x30 || c1 > 0x39) {
-                    reading = two_byte_[(c - 0x81) * 256 + c1];
-                    len = 2;
-                } else if (i + 3 < n) {
-                    reading = pinyin_reading_number(p + i, 4);
-                    len = 4;
-                }
-            }
+            sink.end_run();
+            size_t len;
+            const std::uint16_t reading = reading_at(b, i, n, len);
             if (fold_into) std::memcpy(fold_into + i, p + i, len);
             i += len;
             if (reading == 0 || reading >= spellings_.size()) continue;
             const Spelling& s = spellings_[reading];
-            *ini++ = s.text[0];
-            std::memcpy(full, s.text, 8);
-            full += s.length;
+            sink.put(kInitials, static_cast<unsigned char>(s.text[0]));
+            for (int k = 0; k < s.length; ++k)
+                sink.put(kFull, static_cast<unsigned char>(s.text[k]));
         }
-        if (in_run) *runs++ = '\0';
-        *ini++ = '\0';
-        *full++ = '\0';
-        return Keys{ini_from,  static_cast<size_t>(ini - ini_from),
-                    full_from, static_cast<size_t>(full - full_from),
-                    runs_from, static_cast<size_t>(runs - runs_from)};
+        sink.end_run();
     }
 
     // The reading of the character at p[i] (0 for none), cut as char_length_at cuts it, and
@@ -299,29 +262,27 @@ struct BlockGrams {
     std::vector<std::uint64_t> triple;  // by the triple's place in the index
     const std::int32_t* triple_slot = nullptr;
     std::uint64_t bit = 0;  // the record's bit in the words
+    // The last two letters of each stream (-1: none), which pairs and triples go on from.
+    int before[3][2] = {{-1, -1}, {-1, -1}, {-1, -1}};
 
-    // A key, or runs, whose bytes stand side by side; a NUL ends a run.
-    void add(const char* p, size_t n) {
-        int l1 = -1, l2 = -1;
-        for (size_t i = 0; i < n; ++i) {
-            const auto c = static_cast<unsigned char>(p[i]);
-            single[c] |= bit;
-            const int l = letter(c);
-            if (l >= 0 && l2 >= 0) {
-                pair[pair_of(l2, l)] |= bit;
-                if (l1 >= 0) {
-                    const std::int32_t slot = triple_slot[triple_of(l1, l2, l)];
-                    if (slot >= 0) triple[static_cast<size_t>(slot)] |= bit;
-                }
+    void put(int stream, unsigned c) {
+        single[c] |= bit;
+        int* last = before[stream];
+        const int l = letter(static_cast<unsigned char>(c));
+        if (l >= 0 && last[1] >= 0) {
+            pair[pair_of(last[1], l)] |= bit;
+            if (last[0] >= 0) {
+                const std::int32_t slot = triple_slot[triple_of(last[0], last[1], l)];
+                if (slot >= 0) triple[static_cast<size_t>(slot)] |= bit;
             }
-            l1 = l2;
-            l2 = l;
         }
+        last[0] = last[1];
+        last[1] = l;
     }
-    void add(const KeySpeller::Keys& keys) {
-        add(keys.initials, keys.initials_length);
-        add(keys.full, keys.full_length);
-        add(keys.runs, keys.runs_length);
+    void end_run() { before[KeySpeller::kRuns][0] = before[KeySpeller::kRuns][1] = -1; }
+    // A question or an answer is over: nothing stands side by side across it.
+    void end_part() {
+        for (auto& last : before) last[0] = last[1] = -1;
     }
 };
 
@@ -402,7 +363,6 @@ std::shared_ptr<const SearchKeys> SearchKeys::make(std::shared_ptr<const RecordT
     const KeySpeller& spell = speller();
     const size_t words = (static_cast<size_t>(n) + 63) / 64;
     const size_t few = static_cast<size_t>(n) / 32;  // up to this many records a list is smaller
-    std::string room;
 
     // Which pairs and triples of letters many records hold, judged from a sample of the
     // records.
@@ -410,40 +370,50 @@ std::shared_ptr<const SearchKeys> SearchKeys::make(std::shared_ptr<const RecordT
         std::vector<std::uint32_t> pair_seen(26 * 26), triple_seen(26 * 26 * 26);
         std::vector<std::uint32_t> pair_count(26 * 26), triple_count(26 * 26 * 26);
         const int step = n > 4096 ? 16 : 1;
-        std::uint32_t stamp = 0;
-        auto count = [&](const char* p, size_t length) {
-            int l1 = -1, l2 = -1;
-            for (size_t i = 0; i < length; ++i) {
-                const int l = letter(static_cast<unsigned char>(p[i]));
-                if (l >= 0 && l2 >= 0) {
-                    std::uint32_t& seen = pair_seen[static_cast<size_t>(pair_of(l2, l))];
-                    if (seen != stamp) {
-                        seen = stamp;
-                        pair_count[static_cast<size_t>(pair_of(l2, l))] += std::uint32_t(step);
+        // Counts each pair and triple once per record: `seen` holds the record that counted it.
+        struct Counter {
+            std::vector<std::uint32_t>& pair_seen;
+            std::vector<std::uint32_t>& triple_seen;
+            std::vector<std::uint32_t>& pair_count;
+            std::vector<std::uint32_t>& triple_count;
+            std::uint32_t weight;
+            std::uint32_t stamp = 0;
+            int before[3][2] = {{-1, -1}, {-1, -1}, {-1, -1}};
+
+            void put(int stream, unsigned c) {
+                int* last = before[stream];
+                const int l = letter(static_cast<unsigned char>(c));
+                if (l >= 0 && last[1] >= 0) {
+                    const auto pr = static_cast<size_t>(pair_of(last[1], l));
+                    if (pair_seen[pr] != stamp) {
+                        pair_seen[pr] = stamp;
+                        pair_count[pr] += weight;
                     }
-                    std::uint32_t& tseen =
-                        triple_seen[static_cast<size_t>(triple_of(l1 < 0 ? 0 : l1, l2, l))];
-                    if (l1 >= 0 && tseen != stamp) {
-                        tseen = stamp;
-                        triple_count[static_cast<size_t>(triple_of(l1, l2, l))] +=
-                            std::uint32_t(step);
+                    if (last[0] >= 0) {
+                        const auto tr = static_cast<size_t>(triple_of(last[0], last[1], l));
+                        if (triple_seen[tr] != stamp) {
+                            triple_seen[tr] = stamp;
+                            triple_count[tr] += weight;
+                        }
                     }
                 }
-                l1 = l2;
-                l2 = l;
+                last[0] = last[1];
+                last[1] = l;
             }
-        };
+            void end_run() { before[KeySpeller::kRuns][0] = before[KeySpeller::kRuns][1] = -1; }
+            void end_part() {
+                for (auto& last : before) last[0] = last[1] = -1;
+            }
+        } counter{pair_seen, triple_seen, pair_count, triple_count,
+                  static_cast<std::uint32_t>(step)};
         for (int r = 0; r < n; r += step) {
             const Text& q = cell(r, k->question_);
             const Text& a = cell(r, k->answer_);
             if (odd(q) || odd(a)) continue;
-            ++stamp;
+            ++counter.stamp;
             for (const Text* part : {&q, &a}) {
-                const KeySpeller::Keys keys =
-                    spell.spell(part->constData(), size_t(part->size()), room);
-                count(keys.initials, keys.initials_length);
-                count(keys.full, keys.full_length);
-                count(keys.runs, keys.runs_length);
+                spell.walk(part->constData(), size_t(part->size()), counter);
+                counter.end_part();
             }
         }
         k->single_.resize(0x80);
@@ -518,7 +488,8 @@ std::shared_ptr<const SearchKeys> SearchKeys::make(std::shared_ptr<const RecordT
         grams.bit = std::uint64_t{1} << (r & 63);
         for (const Text* part : {&q, &a}) {
             // The text folded, and its keys.
-            grams.add(spell.spell(part->constData(), size_t(part->size()), room, texts + at));
+            spell.walk(part->constData(), size_t(part->size()), grams, texts + at);
+            grams.end_part();
             at += static_cast<size_t>(part->size());
             texts[at++] = '\0';
         }
@@ -644,15 +615,11 @@ std::vector<int> SearchKeys::find_in_keys(const Text& folded,
     }
     std::optional<LetterMatcher> matcher;
     if (m <= LetterMatcher::kLongest) matcher.emplace(folded);
-    const KeySpeller& spell = speller();
-    std::string room;
     auto holds = [&](std::string_view part) {
         if (matcher) return matcher->holds(part);
-        const KeySpeller::Keys keys = spell.spell(part.data(), part.size(), room);
-        return find_bytes(keys.full, qsizetype(keys.full_length), folded.constData(), m) >= 0 ||
-               find_bytes(keys.initials, qsizetype(keys.initials_length), folded.constData(), m) >=
-                   0 ||
-               find_bytes(keys.runs, qsizetype(keys.runs_length), folded.constData(), m) >= 0;
+        // A text too long for the automaton: the straight test of this one part.
+        return record_matches(Text::fromRawData(part.data(), static_cast<qsizetype>(part.size())),
+                              Text(), folded);
     };
     for (size_t i = 0; i < look.size(); ++i) {
         if (i + 8 < look.size())
