@@ -152,6 +152,7 @@ std::vector<std::string> free_globals(Globals& g) {
 
 int program_entry(int argc, char** argv) {
     startup_noop();
+    catch_termination_requests();
     // The command line is the player's, not Qt's: the application gets only the program name.
     (void)argc;
     int qt_argc = 1;
