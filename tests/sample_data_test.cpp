@@ -2,11 +2,15 @@
 // hold what the reference pages look for.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <map>
 #include <set>
 
+#include "picture_list.h"
 #include "record_store.h"
 #include "text.h"
 
@@ -40,6 +44,38 @@ std::vector<Record> read_records(const Text& path, const std::vector<const char*
         store.skip_next();
     }
     return records;
+}
+
+QByteArray read_all(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Runs the character sample tool with the given arguments; true when it ended well.
+bool run_character_tool(const QStringList& arguments) {
+    QProcess tool;
+    tool.start(QStringLiteral(QELVAR_CHARACTER_SAMPLES), arguments);
+    if (!tool.waitForFinished(120000)) return false;
+    if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
+        ADD_FAILURE() << tool.readAllStandardError().toStdString();
+        return false;
+    }
+    return true;
+}
+
+// What each grade's grid shows: its grade text and how many characters (head and name cells).
+struct GradeShape {
+    int n;
+    const char* text;
+    int characters;
+};
+const GradeShape kGradeShapes[] = {
+    {1, "一星", 9},  {2, "二星", 27}, {3, "三星", 36},
+    {4, "四星", 36}, {5, "五星", 27}, {6, "超五星", 27},
+};
+
+QString list_name(int n, const char* kind) {
+    return QStringLiteral("star_%1_%2.eil").arg(n).arg(QLatin1String(kind));
 }
 
 const char* const kFormationNames[] = {
@@ -81,4 +117,76 @@ TEST(SampleData, FormationFileHoldsNineLevelsOfEachButtonsFormation) {
         }
         EXPECT_FALSE(levels.at(1)->at("阵法介绍").empty()) << name;
     }
+}
+
+// Every grade's three lists hold exactly one picture per character its grid shows: heads that
+// fill the 72-pixel cells, names for the 30-pixel rows with the white around the letters
+// see-through, and 180 x 180 photos. No two characters of a grade look alike.
+TEST(SampleData, CharacterPictureListsFitTheGrids) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(run_character_tool({dir.path()}));
+    const struct {
+        const char* kind;
+        QSize size;
+    } kinds[] = {{"head", QSize(72, 72)}, {"name", QSize(72, 30)}, {"photo", QSize(180, 180)}};
+    for (const GradeShape& grade : kGradeShapes) {
+        for (const auto& kind : kinds) {
+            const QString name = list_name(grade.n, kind.kind);
+            SCOPED_TRACE(name.toStdString());
+            const PictureList list = read_all(dir.filePath(name));
+            ASSERT_FALSE(list.isEmpty());
+            std::set<QByteArray> distinct;
+            for (int i = 0; i < grade.characters; ++i) {
+                const QByteArray bmp = picture_at(list, i);
+                const QImage picture = QImage::fromData(bmp, "BMP");
+                ASSERT_FALSE(picture.isNull()) << "picture " << i;
+                EXPECT_EQ(picture.size(), kind.size) << "picture " << i;
+                distinct.insert(bmp);
+                if (QByteArray(kind.kind) == "name") {
+                    // The corners are white ground, the middle holds dark strokes.
+                    EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 0) << "picture " << i;
+                    EXPECT_EQ(qAlpha(picture.pixel(71, 29)), 0) << "picture " << i;
+                    int dark = 0;
+                    for (int y = 0; y < picture.height(); ++y)
+                        for (int x = 0; x < picture.width(); ++x)
+                            dark += qAlpha(picture.pixel(x, y)) == 255 &&
+                                    qGray(picture.pixel(x, y)) < 90;
+                    EXPECT_GT(dark, 40) << "picture " << i;
+                } else {
+                    EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 255) << "picture " << i;
+                }
+            }
+            EXPECT_EQ(distinct.size(), size_t(grade.characters));
+            // The count is the grid's: there is no picture beyond the last character.
+            EXPECT_TRUE(picture_at(list, grade.characters).isEmpty());
+        }
+    }
+}
+
+// A file already in the folder may be the game's own: it is kept byte for byte, and only the
+// missing ones are drawn. Drawing is the same on every run.
+TEST(SampleData, CharacterToolKeepsPresentFilesAndDrawsTheSameEveryTime) {
+    QTemporaryDir first;
+    QTemporaryDir second;
+    ASSERT_TRUE(first.isValid() && second.isValid());
+    const QByteArray own("the game's own head pictures");
+    {
+        QFile file(second.filePath(list_name(2, "head")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(own);
+    }
+    ASSERT_TRUE(run_character_tool({first.path()}));
+    ASSERT_TRUE(run_character_tool({second.path()}));
+    EXPECT_EQ(read_all(second.filePath(list_name(2, "head"))), own);
+    for (const GradeShape& grade : kGradeShapes) {
+        for (const char* kind : {"head", "name", "photo"}) {
+            const QString name = list_name(grade.n, kind);
+            if (grade.n == 2 && QByteArray(kind) == "head") continue;
+            const QByteArray drawn = read_all(first.filePath(name));
+            EXPECT_FALSE(drawn.isEmpty()) << name.toStdString();
+            EXPECT_EQ(read_all(second.filePath(name)), drawn) << name.toStdString();
+        }
+    }
+    EXPECT_TRUE(QDir(second.path()).entryList({QStringLiteral("*.part")}).isEmpty());
 }
