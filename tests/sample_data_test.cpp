@@ -190,3 +190,52 @@ TEST(SampleData, CharacterToolKeepsPresentFilesAndDrawsTheSameEveryTime) {
     }
     EXPECT_TRUE(QDir(second.path()).entryList({QStringLiteral("*.part")}).isEmpty());
 }
+
+// data/characters.tsv is what the tool writes from the characters it draws, so names in the
+// pictures and in the skill texts agree; a change to one side without the other shows here.
+TEST(SampleData, CharacterFileIsWhatTheToolWrites) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString written = dir.filePath(QStringLiteral("characters.tsv"));
+    ASSERT_TRUE(run_character_tool({QStringLiteral("--tsv"), written}));
+    const QByteArray committed = read_all(QStringLiteral(QELVAR_DATA_DIR "/characters.tsv"));
+    ASSERT_FALSE(committed.isEmpty());
+    EXPECT_TRUE(read_all(written) == committed)
+        << "data/characters.tsv is out of date: run make_character_samples --tsv on it";
+}
+
+// The character file holds, for every character of every grid, skills 1 to 6 once each under
+// the grade text and the picture number the detail looks for, with names and texts, and the
+// four attributes on skills 1 to 4.
+TEST(SampleData, CharacterFileHoldsSixSkillsForEveryCharacter) {
+    const QByteArray text = read_all(QStringLiteral(QELVAR_DATA_DIR "/characters.tsv"));
+    QList<QByteArray> lines = text.split('\n');
+    ASSERT_FALSE(lines.isEmpty());
+    ASSERT_EQ(lines.takeFirst(),
+              QByteArray("星别\t对应图像\t技能编号\t技能名称\t技能介绍\t角色属性"));
+    // The tool that makes the record file reads backslashes as escapes; the texts need none.
+    EXPECT_FALSE(text.contains('\\'));
+    EXPECT_FALSE(text.contains('\r'));
+    std::map<std::string, std::set<int>> skills;  // grade text + " " + picture number -> skills
+    for (const QByteArray& line : lines) {
+        if (line.isEmpty()) continue;
+        const QList<QByteArray> f = line.split('\t');
+        ASSERT_EQ(f.size(), 6) << line.toStdString();
+        const int skill = f[2].size() == 1 ? f[2][0] - '0' : 0;
+        ASSERT_TRUE(skill >= 1 && skill <= 6) << line.toStdString();
+        EXPECT_TRUE(skills[(f[0] + " " + f[1]).toStdString()].insert(skill).second)
+            << line.toStdString();
+        EXPECT_FALSE(f[3].isEmpty()) << line.toStdString();
+        EXPECT_GT(f[4].size(), 12) << line.toStdString();
+        if (skill <= 4) {
+            bool number = false;
+            EXPECT_GT(f[5].toInt(&number), 0) << line.toStdString();
+            EXPECT_TRUE(number) << line.toStdString();
+        }
+    }
+    std::map<std::string, std::set<int>> expected;
+    for (const GradeShape& grade : kGradeShapes)
+        for (int i = 1; i <= grade.characters; ++i)
+            expected[std::string(grade.text) + " " + std::to_string(i)] = {1, 2, 3, 4, 5, 6};
+    EXPECT_EQ(skills, expected);
+}
