@@ -714,6 +714,12 @@ bool write_file(const QString& path, const QByteArray& bytes) {
     return true;
 }
 
+QString list_path(const QDir& dir, int grade, const char* kind) {
+    return dir.filePath(QStringLiteral("star_%1_%2.eil").arg(grade).arg(QLatin1String(kind)));
+}
+
+const char* const kListKinds[] = {"head", "name", "photo"};
+
 bool write_picture_lists(const QDir& dir) {
     for (int g = 1; g <= 6; ++g) {
         const Grade& grade = kGrades[g - 1];
@@ -726,8 +732,7 @@ bool write_picture_lists(const QDir& dir) {
             {"photo", draw_photo},
         };
         for (const auto& kind : kinds) {
-            const QString path =
-                dir.filePath(QStringLiteral("star_%1_%2.eil").arg(g).arg(QLatin1String(kind.part)));
+            const QString path = list_path(dir, g, kind.part);
             // A file already there may be the game's own: it is never replaced.
             if (QFile::exists(path)) continue;
             std::vector<QImage> pictures;
@@ -757,10 +762,17 @@ int main(int argc, char** argv) {
                      "       make_character_samples --tsv <file>\n");
         return 2;
     }
+    const QDir dir(QString::fromLocal8Bit(argv[1]));
+    // Most builds find every file in place: they need no drawing and start no GUI.
+    bool all_present = true;
+    for (int g = 1; g <= 6; ++g) {
+        for (const char* kind : kListKinds)
+            all_present = all_present && QFile::exists(list_path(dir, g, kind));
+    }
+    if (all_present) return 0;
     // Drawing needs no screen; this way the build also runs where there is none.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const QDir dir(QString::fromLocal8Bit(argv[1]));
     if (!dir.mkpath(QStringLiteral("."))) {
         std::fprintf(stderr, "cannot create %s\n", argv[1]);
         return 1;
