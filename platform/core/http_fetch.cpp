@@ -99,7 +99,6 @@ Text fetch_url_text(const Text& address, const FetchOptions& options) {
 
     // curl sends "Host" first and then these in list order; an "Accept" of our own replaces its
     // default one, so the order below is the order on the wire.
-    std::unique_ptr<curl_slist, CurlDeleter> headers;
     const QByteArray lines[] = {
         "Accept: */*",
         "Accept-Language: zh-cn",
@@ -107,12 +106,16 @@ Text fetch_url_text(const Text& address, const FetchOptions& options) {
         "Content-Type: application/x-www-form-urlencoded",
         "Referer: " + address,
     };
+    curl_slist* list = nullptr;
     for (const QByteArray& line : lines) {
-        curl_slist* longer = curl_slist_append(headers.get(), line.constData());
-        if (!longer) return {};
-        headers.release();
-        headers.reset(longer);
+        curl_slist* longer = curl_slist_append(list, line.constData());
+        if (!longer) {
+            curl_slist_free_all(list);
+            return {};
+        }
+        list = longer;
     }
+    const std::unique_ptr<curl_slist, CurlDeleter> headers(list);
 
     Body body;
     CURL* c = curl.get();
