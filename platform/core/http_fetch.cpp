@@ -35,8 +35,8 @@ size_t keep_body(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
-// Control bytes have no place in an address, and a CR or LF would end the Referer header early
-// and start one of the server's choosing.
+// Control bytes have no place in an address: a CR or LF would end the Referer header early and
+// start one of the server's choosing, and a NUL would make curl fetch a shorter address.
 bool usable_address(const Text& address) {
     if (address.isEmpty()) return false;
     for (char c : address) {

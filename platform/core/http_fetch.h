@@ -6,8 +6,9 @@
 
 #include "text.h"
 
-// Most body bytes kept: a version page is a few KiB, and a hostile or broken server must not be
-// able to fill memory. A longer body is cut here and the transfer stopped.
+// Most body bytes read: a version page is a few KiB, and a hostile or broken server must not be
+// able to fill memory. A longer body is cut here and the transfer stopped; converted from a
+// Unicode charset, the text may come to at most four times this.
 inline constexpr qsizetype kFetchBodyLimit = 4 * 1024 * 1024;
 
 struct FetchOptions {
