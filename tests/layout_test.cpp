@@ -30,6 +30,8 @@ const ControlSpec kEveryField[] = {
      .caption = "中", .flags = kCentred | kHidden},
     {.name = "只读", .kind = ControlKind::EditBox, .left = 7, .top = 8, .width = 50, .height = 20,
      .flags = kReadOnly | kTabStop, .align = Qt::AlignHCenter | Qt::AlignVCenter},
+    {.name = "不停", .kind = ControlKind::EditBox, .left = 60, .top = 8, .width = 50, .height = 20,
+     .flags = kReadOnly},
     {.name = "多行", .kind = ControlKind::MultiLineEdit, .left = 7, .top = 30, .width = 50,
      .height = 40, .flags = kReadOnly},
     {.name = "图钮", .kind = ControlKind::PictureButton, .left = 9, .top = 80, .width = 35,
@@ -73,6 +75,8 @@ TEST(Layout, EveryFieldOfARowIsApplied) {
     EXPECT_TRUE(edit->isReadOnly());
     EXPECT_EQ(edit->alignment(), Qt::AlignHCenter | Qt::AlignVCenter);
     EXPECT_EQ(edit->focusPolicy(), Qt::StrongFocus);
+    EXPECT_EQ(find_control<QLineEdit>(&page, "不停")->focusPolicy(), Qt::ClickFocus)
+        << "no tab stop: Tab passes it by";
     EXPECT_TRUE(find_control<QPlainTextEdit>(&page, "多行")->isReadOnly());
 
     auto* picture_button = find_control<QPushButton>(&page, "图钮");

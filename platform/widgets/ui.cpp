@@ -167,9 +167,14 @@ void build_controls(QWidget* page, std::span<const ControlSpec> table) {
         p.setColor(QPalette::WindowText, QColor(s.colour));
         p.setColor(QPalette::Text, QColor(s.colour));
         w->setPalette(p);
-        w->setFocusPolicy((s.flags & kTabStop)                ? Qt::StrongFocus
-                          : s.kind == ControlKind::ReportList ? Qt::ClickFocus
-                                                              : w->focusPolicy());
+        // Tab reaches a control only when its row says so; an edit box left out of the tab
+        // order still takes the focus from a click, so its text can be selected and copied.
+        const bool click_only = s.kind == ControlKind::ReportList ||
+                                s.kind == ControlKind::EditBox ||
+                                s.kind == ControlKind::MultiLineEdit;
+        w->setFocusPolicy((s.flags & kTabStop) ? Qt::StrongFocus
+                          : click_only         ? Qt::ClickFocus
+                                               : w->focusPolicy());
         if (s.background) {
             p.setColor(QPalette::Window, QColor(*s.background));
             p.setColor(QPalette::Base, QColor(*s.background));

@@ -76,8 +76,8 @@ enum ControlFlag : unsigned {
     kWrap = 1u << 1,
     kHidden = 1u << 2,
     kSunken = 1u << 3,
-    kTabStop = 1u << 4,
-    kBorder = 1u << 5,  // a single-line border
+    kTabStop = 1u << 4,  // Tab reaches it (edit boxes without it take the focus from a click)
+    kBorder = 1u << 5,   // a single-line border
     kReadOnly = 1u << 6,
 };
 
