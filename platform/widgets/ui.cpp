@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QTimer>
 #include <QToolButton>
 
@@ -28,6 +30,22 @@ std::function<void(QDialog*)>& modal_hook() {
     return hook;
 }
 
+// A button whose picture covers its face: the caption stays its text (for the accessibility
+// name and for code that reads it) but is not drawn, as with a picture button on Windows.
+class PictureButton : public QPushButton {
+  public:
+    using QPushButton::QPushButton;
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.text.clear();
+        painter.drawControl(QStyle::CE_PushButton, option);
+    }
+};
+
 QWidget* make_widget(const ControlSpec& s, QWidget* parent) {
     const QString caption = QString::fromUtf8(s.caption);
     switch (s.kind) {
@@ -45,7 +63,8 @@ QWidget* make_widget(const ControlSpec& s, QWidget* parent) {
             return l;
         }
         case ControlKind::PictureButton: {
-            auto* b = new QPushButton(caption, parent);
+            auto* b =
+                s.picture ? new PictureButton(caption, parent) : new QPushButton(caption, parent);
             if (s.picture) {
                 b->setIcon(QIcon(QString::fromUtf8(s.picture)));
                 // The picture fills the button but for its frame.
