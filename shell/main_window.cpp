@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <array>
 
+#include "equipment_page.h"
 #include "page_switch.h"
 #include "quiz_page.h"
 #include "settings.h"
@@ -88,6 +89,7 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent) : QWidget(parent), ctx_
     for (const char* caption : kPageCaptions) tabs->add_page(QString::fromUtf8(caption));
 
     build_quiz_page(tabs->page(0), ctx_);
+    build_equipment_page(tabs->page(3), ctx_);
     build_star_reward_page(tabs->page(4));
     QWidget* about = tabs->page(5);
     build_controls(about, kAboutPage);
