@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <array>
 
+#include "equipment_page.h"
 #include "formation_page.h"
 #include "page_switch.h"
 #include "quiz_page.h"
@@ -90,6 +91,7 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent) : QWidget(parent), ctx_
 
     build_quiz_page(tabs->page(0), ctx_);
     build_formation_page(tabs->page(1), ctx_);
+    build_equipment_page(tabs->page(3), ctx_);
     build_star_reward_page(tabs->page(4));
     QWidget* about = tabs->page(5);
     build_controls(about, kAboutPage);

@@ -118,13 +118,31 @@ QRect PictureTable::cell_rect(int row, int column) const {
 }
 
 void PictureTable::update_scroll_range() {
-    const QSize view = viewport()->size();
+    // Measured against the viewport as it is without scroll bars, and a bar counted only where
+    // the content needs it: against the current viewport, bars once shown (while the grid was
+    // smaller) would take the room that then keeps them needed.
+    const QSize full = maximumViewportSize();
+    const int content_width = columns_ * column_width_;
+    const int bar_height = horizontalScrollBar()->sizeHint().height();
+    const int bar_width = verticalScrollBar()->sizeHint().width();
+    bool across = content_width > full.width();
+    bool down = content_height() > full.height();
+    if (across && !down) down = content_height() > full.height() - bar_height;
+    if (down && !across) across = content_width > full.width() - bar_width;
+    const QSize view(full.width() - (down ? bar_width : 0),
+                     full.height() - (across ? bar_height : 0));
     verticalScrollBar()->setRange(0, std::max(0, content_height() - view.height()));
     verticalScrollBar()->setPageStep(view.height());
     verticalScrollBar()->setSingleStep(std::max(1, row_height(0)));
     horizontalScrollBar()->setRange(0, std::max(0, columns_ * column_width_ - view.width()));
     horizontalScrollBar()->setPageStep(view.width());
     horizontalScrollBar()->setSingleStep(std::max(1, column_width_));
+    // Qt shows or hides an as-needed bar only once the event loop turns; a handler that lays
+    // the grid out is to leave it right at once, so the bars are placed now. Once they match,
+    // the viewport's resize that this causes changes nothing further.
+    if (horizontalScrollBar()->isVisibleTo(this) != across ||
+        verticalScrollBar()->isVisibleTo(this) != down)
+        setViewportMargins(viewportMargins());
 }
 
 void PictureTable::paintEvent(QPaintEvent* event) {
