@@ -10,8 +10,10 @@
 
 namespace {
 
-int clamp_count(int n) {
-    return std::clamp(n, 0, PictureTable::kMaxCount);
+// A count for one side of the grid, given the count of the other side.
+int clamp_count(int n, int other) {
+    const int most = PictureTable::kMaxCells / std::max(other, 1);
+    return std::clamp(n, 0, std::min(PictureTable::kMaxCount, most));
 }
 
 }  // namespace
@@ -32,7 +34,7 @@ void PictureTable::clear_grid() {
 }
 
 void PictureTable::set_grid_row_count(int rows) {
-    rows = clamp_count(rows);
+    rows = clamp_count(rows, columns_);
     // Rows keep their cells when the count grows or shrinks: the grid is stored row by row.
     cells_.resize(static_cast<size_t>(rows) * static_cast<size_t>(columns_));
     row_heights_.resize(static_cast<size_t>(rows), kDefaultRowHeight);
@@ -43,7 +45,7 @@ void PictureTable::set_grid_row_count(int rows) {
 }
 
 void PictureTable::set_grid_column_count(int columns) {
-    columns = clamp_count(columns);
+    columns = clamp_count(columns, rows_);
     std::vector<QImage> cells(static_cast<size_t>(rows_) * static_cast<size_t>(columns));
     const int keep = std::min(columns, columns_);
     for (int r = 0; r < rows_; ++r)
@@ -91,7 +93,10 @@ void PictureTable::set_column_width(int width) {
 void PictureTable::set_cell_picture(int row, int column, int, const QByteArray& picture) {
     if (row < 0 || row >= rows_ || column < 0 || column >= columns_) return;
     QImage image;
-    if (!picture.isEmpty()) image.loadFromData(picture);
+    // The pictures of the pages are BMP files: name the format, so no other reader is tried.
+    if (!picture.isEmpty() && !image.loadFromData(picture, "BMP")) image.loadFromData(picture);
+    // Painted often, set once: the form the painter draws fastest with alpha.
+    if (image.hasAlphaChannel()) image.convertTo(QImage::Format_ARGB32_Premultiplied);
     // The decoded image is the grid's own: the caller releases its buffer right after.
     cells_[static_cast<size_t>(row * columns_ + column)] = std::move(image);
     viewport()->update(cell_rect(row, column));

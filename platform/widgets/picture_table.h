@@ -15,8 +15,10 @@ class PictureTable : public QAbstractScrollArea {
     static constexpr int kPictureKind = 6;
     static constexpr int kDefaultRowHeight = 24;
     static constexpr int kDefaultColumnWidth = 72;
-    // Counts are kept within this bound, so a wrong count cannot exhaust memory.
+    // Counts, and the number of cells they make together, are kept within these bounds, so a
+    // wrong count cannot exhaust memory; a count that would pass them is cut down to fit.
     static constexpr int kMaxCount = 10000;
+    static constexpr int kMaxCells = 1000000;
 
     explicit PictureTable(QWidget* parent = nullptr);
 
