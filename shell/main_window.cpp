@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <array>
 
+#include "character_page.h"
 #include "page_switch.h"
 #include "quiz_page.h"
 #include "settings.h"
@@ -88,6 +89,7 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent) : QWidget(parent), ctx_
     for (const char* caption : kPageCaptions) tabs->add_page(QString::fromUtf8(caption));
 
     build_quiz_page(tabs->page(0), ctx_);
+    build_character_page(tabs->page(2), ctx_);
     build_star_reward_page(tabs->page(4));
     QWidget* about = tabs->page(5);
     build_controls(about, kAboutPage);
@@ -118,6 +120,7 @@ void init_main_window(AppContext& ctx) {
     ctx.store.open_file(ctx.data_path("\\qzv.db"), gbk("答题数据库"), false, quiz_fields());
     ctx.store.make_current(ctx.data_path("\\qzv.db"));
     fill_quiz_list(ctx);
+    hide_character_detail(ctx);
 }
 
 void close_databases(AppContext& ctx) {
