@@ -158,6 +158,9 @@ TEST_F(CharacterPageTest, EveryGradeLaysOutAndFillsItsGrid) {
         for (int col = 0; col < 9; ++col)
             EXPECT_EQ(g->column_kind(col), PictureTable::kPictureKind);
         for (int r = 0; r < c.rows; ++r) EXPECT_EQ(g->row_height(r), r % 2 ? 30 : 72) << r;
+        // Only the eight-row grids scroll, and only down; the bars are right at once.
+        EXPECT_EQ(g->verticalScrollBar()->isVisible(), c.rows == 8);
+        EXPECT_FALSE(g->horizontalScrollBar()->isVisible());
         expect_cells(c.grade, c.rows, kCharacters[c.grade - 1], kCharacters[c.grade - 1]);
         EXPECT_EQ(ctx().globals.current_star_grade, gbk(c.grade_text));
         EXPECT_EQ(ctx().globals.star_photo_pictures,

@@ -210,4 +210,19 @@ TEST_F(PictureTableTest, RowsBelowTheHeightAreReachedByScrolling) {
     EXPECT_EQ(grid->cell_rect(0, 0).top(), 0);
 }
 
+// The bars follow a new layout at once, before any event is processed: a grid that a handler
+// has just laid out reads and paints right.
+TEST_F(PictureTableTest, ScrollBarsFollowTheLayoutAtOnce) {
+    grid->resize(249, 67);
+    lay_out(2, 9);
+    EXPECT_TRUE(grid->horizontalScrollBar()->isVisible()) << "nine columns in 249 pixels";
+    grid->resize(9 * 72 + 6, 72 + 30 + 6);
+    EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(grid->verticalScrollBar()->isVisible());
+    EXPECT_EQ(grid->viewport()->size(), QSize(9 * 72 + 4, 72 + 30 + 4));
+    lay_out(8, 9);
+    EXPECT_TRUE(grid->verticalScrollBar()->isVisible());
+    EXPECT_TRUE(grid->horizontalScrollBar()->isVisible()) << "no room beside the vertical bar";
+}
+
 }  // namespace

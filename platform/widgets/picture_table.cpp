@@ -20,8 +20,8 @@ int clamp_count(int n, int other) {
 
 PictureTable::PictureTable(QWidget* parent) : QAbstractScrollArea(parent) {
     setFrameStyle(QFrame::Box | QFrame::Plain);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setBackgroundRole(QPalette::Base);
     row_heights_.assign(1, kDefaultRowHeight);
     column_kinds_.assign(1, 0);
@@ -123,6 +123,32 @@ QRect PictureTable::cell_rect(int row, int column) const {
 }
 
 void PictureTable::update_scroll_range() {
+    show_needed_bars();
+    set_scroll_ranges();
+}
+
+void PictureTable::show_needed_bars() {
+    // The grid decides its bars from its own size at once. Left to the scroll area, they would
+    // follow only once events are processed, and a grid just laid out by a handler would read
+    // (and first paint) with the bars of its old layout.
+    const QRect inner = contentsRect();
+    const int content_width = columns_ * column_width_;
+    const int bar_width = verticalScrollBar()->sizeHint().width();
+    const int bar_height = horizontalScrollBar()->sizeHint().height();
+    bool need_vertical = content_height() > inner.height();
+    const bool need_horizontal = content_width > inner.width() - (need_vertical ? bar_width : 0);
+    if (need_horizontal) need_vertical = content_height() > inner.height() - bar_height;
+    const auto policy = [](bool needed) {
+        return needed ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+    };
+    // A change lays the area out again before it returns.
+    if (verticalScrollBarPolicy() != policy(need_vertical))
+        setVerticalScrollBarPolicy(policy(need_vertical));
+    if (horizontalScrollBarPolicy() != policy(need_horizontal))
+        setHorizontalScrollBarPolicy(policy(need_horizontal));
+}
+
+void PictureTable::set_scroll_ranges() {
     const QSize view = viewport()->size();
     verticalScrollBar()->setRange(0, std::max(0, content_height() - view.height()));
     verticalScrollBar()->setPageStep(view.height());
@@ -211,9 +237,18 @@ void PictureTable::keyPressEvent(QKeyEvent* event) {
     pick(row, column);
 }
 
+bool PictureTable::event(QEvent* event) {
+    const bool handled = QAbstractScrollArea::event(event);
+    // The area has laid out its bars for the old need; now that it is done, decide anew.
+    if (event->type() == QEvent::Resize) update_scroll_range();
+    return handled;
+}
+
 void PictureTable::resizeEvent(QResizeEvent* event) {
+    // Only the viewport's resizes come here, while the area lays out its bars: deciding the
+    // bars from inside that layout would be undone by it, so only the ranges follow.
     QAbstractScrollArea::resizeEvent(event);
-    update_scroll_range();
+    set_scroll_ranges();
 }
 
 void PictureTable::scrollContentsBy(int, int) {

@@ -57,6 +57,7 @@ class PictureTable : public QAbstractScrollArea {
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 
@@ -65,6 +66,8 @@ class PictureTable : public QAbstractScrollArea {
     int content_height() const;
     void pick(int row, int column);
     void update_scroll_range();
+    void show_needed_bars();
+    void set_scroll_ranges();
 
     int rows_ = 1;
     int columns_ = 1;
