@@ -412,6 +412,21 @@ TEST_F(CharacterDetailTest, PicksShowPhotoSkillsAndAttributes) {
     EXPECT_EQ(control<QLineEdit>("标签_技能6名称")->text(), "燎原");
 }
 
+// Without its photo file a grade's grid is whole; a pick shows an empty photo box and the
+// character's skills.
+TEST_F(CharacterDetailTest, MissingPhotoFileLeavesTheGridWhole) {
+    QFile::remove(star_file(dir.path(), 5, kPhoto));
+    start();
+    click("按钮_五星人物");
+    expect_cells(5, 6, 27, 27);
+    EXPECT_TRUE(ctx().globals.star_photo_pictures.isEmpty());
+    pick(0, 0);
+    EXPECT_FALSE(control<QLabel>("图片框_人物图像")->isHidden());
+    EXPECT_TRUE(control<QLabel>("图片框_人物图像")->pixmap().isNull());
+    EXPECT_FALSE(control<QLineEdit>("标签_技能6名称")->isHidden());
+    EXPECT_EQ(control<QLabel>("标签_角色生命")->text(), "  生命：12800");
+}
+
 TEST_F(CharacterDetailTest, CharacterFileWithoutTheRecordsShowsThePhotoOnly) {
     struct Case {
         const char* what;
