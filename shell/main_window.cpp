@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <array>
 
+#include "character_page.h"
 #include "equipment_page.h"
 #include "formation_page.h"
 #include "page_switch.h"
@@ -91,6 +92,7 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent) : QWidget(parent), ctx_
 
     build_quiz_page(tabs->page(0), ctx_);
     build_formation_page(tabs->page(1), ctx_);
+    build_character_page(tabs->page(2), ctx_);
     build_equipment_page(tabs->page(3), ctx_);
     build_star_reward_page(tabs->page(4));
     QWidget* about = tabs->page(5);
@@ -122,6 +124,7 @@ void init_main_window(AppContext& ctx) {
     ctx.store.open_file(ctx.data_path("\\qzv.db"), gbk("答题数据库"), false, quiz_fields());
     ctx.store.make_current(ctx.data_path("\\qzv.db"));
     fill_quiz_list(ctx);
+    hide_character_detail(ctx);
 }
 
 void close_databases(AppContext& ctx) {

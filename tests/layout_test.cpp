@@ -94,6 +94,32 @@ TEST(Layout, EveryFieldOfARowIsApplied) {
     EXPECT_NE(find_control<ReportList>(&page, "列表"), nullptr);
 }
 
+// A wrapping strip reads down the page: a line ends before the character that would pass the
+// width, the one space at each break is dropped and the others keep their room, so a run of
+// spaces leaves a gap (where another label stands).
+TEST(Layout, WrappedExtLabelKeepsItsSpaces) {
+    // clang-format off
+    const ControlSpec strip[] = {
+        {.name = "条", .kind = ControlKind::ExtLabel, .left = 0, .top = 0, .width = 24,
+         .height = 328, .caption = "感谢                            帮助", .font_px = 16,
+         .flags = kWrap, .face = kEvenWidthFace},
+        {.name = "卡", .kind = ControlKind::ExtLabel, .left = 0, .top = 0, .width = 24,
+         .height = 328, .caption = "感谢   帮\r\n助", .font_px = 16, .face = kEvenWidthFace},
+    };
+    // clang-format on
+    QWidget page;
+    build_controls(&page, strip);
+    auto* label = find_control<ExtLabel>(&page, "条");
+    // Half-width spaces are 8 pixels wide in this face: three to a line, and one dropped at
+    // every break.
+    const QStringList expected = {"感",  "谢 ", "   ", "   ", "   ", "   ",
+                                  "   ", "   ", "  ",  "帮",  "助"};
+    EXPECT_EQ(label->lines(), expected);
+    EXPECT_EQ(label->line_step(), 17);
+    EXPECT_EQ(find_control<ExtLabel>(&page, "卡")->lines(), QStringList({"感谢   帮", "助"}))
+        << "without wrapping only the line breaks count";
+}
+
 TEST(Layout, EveryControlNameUnderTheMainWindowIsUnique) {
     QTemporaryDir dir;
     TestWindow w(dir.path());

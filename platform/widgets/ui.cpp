@@ -52,6 +52,7 @@ QWidget* make_widget(const ControlSpec& s, QWidget* parent) {
         case ControlKind::ExtLabel: {
             auto* l = new ExtLabel(caption, parent);
             l->setTextFormat(Qt::PlainText);
+            l->setWordWrap((s.flags & kWrap) != 0);
             return l;
         }
         case ControlKind::Label:
@@ -157,16 +158,48 @@ void TabControl::resizeEvent(QResizeEvent* event) {
     for (QWidget* p : pages_) p->setGeometry(0, 0, width(), height());
 }
 
+int ExtLabel::line_step() const {
+    return font().pixelSize() > 0 ? font().pixelSize() + 1 : QFontMetrics(font()).height();
+}
+
+QStringList ExtLabel::lines() const {
+    const QStringList given = text().split(QStringLiteral("\r\n"));
+    if (!wordWrap()) return given;
+    const QFontMetrics fm(font());
+    const int room = contentsRect().width();
+    QStringList out;
+    for (const QString& line : given) {
+        QString current;
+        int used = 0;
+        for (qsizetype at = 0; at < line.size();) {
+            // A character beyond the first plane comes as two code units; keep them together.
+            const qsizetype n = line.at(at).isHighSurrogate() && at + 1 < line.size() ? 2 : 1;
+            const QString ch = line.mid(at, n);
+            at += n;
+            const int advance = fm.horizontalAdvance(ch);
+            if (!current.isEmpty() && used + advance > room) {
+                out << current;
+                current.clear();
+                used = 0;
+                if (ch == QLatin1String(" ")) continue;  // the space at the break
+            }
+            current += ch;
+            used += advance;
+        }
+        out << current;
+    }
+    return out;
+}
+
 void ExtLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setFont(font());
     painter.setPen(palette().color(QPalette::WindowText));
-    const QFontMetrics fm(font());
-    const int step = font().pixelSize() > 0 ? font().pixelSize() + 1 : fm.height();
-    int y = fm.ascent();
-    for (const QString& line : text().split(QStringLiteral("\r\n"))) {
-        painter.drawText(0, y, line);
-        y += step;
+    const QRect area = contentsRect();
+    int y = area.top() + QFontMetrics(font()).ascent();
+    for (const QString& line : lines()) {
+        painter.drawText(area.left(), y, line);
+        y += line_step();
     }
 }
 

@@ -42,11 +42,18 @@ class TabControl : public QWidget {
 };
 
 // A label that draws its lines one below the other at a fixed step of the character height,
-// so a framed card of full-width and half-width characters keeps its straight edges.
+// so a framed card of full-width and half-width characters keeps its straight edges. When it
+// wraps, a line ends before the character that would pass the label's width, and spaces take
+// their room as on the old static control: only the one space at a break is dropped, so a run
+// of spaces leaves a gap down a narrow strip (where another label stands).
 class ExtLabel : public QLabel {
     Q_OBJECT
   public:
     using QLabel::QLabel;
+    // The lines as drawn, top to bottom.
+    QStringList lines() const;
+    // The distance from one line to the next.
+    int line_step() const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -58,7 +65,7 @@ inline constexpr const char* kEvenWidthFace = "Noto Sans Mono CJK SC";
 
 enum class ControlKind {
     Label,
-    ExtLabel,  // a label that keeps line breaks and may take a face of its own
+    ExtLabel,  // a label that keeps line breaks and spaces, and may take a face of its own
     GroupBox,
     EditBox,
     MultiLineEdit,
