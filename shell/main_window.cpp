@@ -7,12 +7,14 @@
 #include <array>
 
 #include "formation_page.h"
+#include "http_fetch.h"
 #include "page_switch.h"
 #include "quiz_page.h"
 #include "settings.h"
 #include "star_reward_page.h"
 #include "termination.h"
 #include "ui.h"
+#include "version_check.h"
 
 namespace {
 
@@ -120,6 +122,8 @@ void init_main_window(AppContext& ctx) {
     ctx.store.open_file(ctx.data_path("\\qzv.db"), gbk("答题数据库"), false, quiz_fields());
     ctx.store.make_current(ctx.data_path("\\qzv.db"));
     fill_quiz_list(ctx);
+    check_version(ctx);
+    if (ctx.ending()) return;
 }
 
 void close_databases(AppContext& ctx) {
@@ -152,6 +156,27 @@ std::vector<std::string> free_globals(Globals& g) {
     return released;
 }
 
+Services system_services() {
+    Services services;
+    services.fetch_page = [](const Text& address) { return fetch_url_text(address); };
+    // An end asked for during start-up comes before the message loop runs, where this changes
+    // nothing and run_main_window skips the loop; one asked for later leaves the loop.
+    services.end_program = [](int code) { QCoreApplication::exit(code); };
+    return services;
+}
+
+int run_main_window(AppContext& ctx) {
+    auto window = std::make_unique<MainWindow>(ctx);
+    window->show();
+    on_termination_request(window.get(), [w = window.get()] { w->close(); });
+    init_main_window(ctx);
+    if (!ctx.ending()) QApplication::exec();
+    // The end of the program: the globals go first, then the window.
+    free_globals(ctx.globals);
+    window.reset();
+    return ctx.exit_code.value_or(0);
+}
+
 int program_entry(int argc, char** argv) {
     startup_noop();
     catch_termination_requests();
@@ -163,16 +188,6 @@ int program_entry(int argc, char** argv) {
 
     AppContext ctx;
     ctx.run_dir = QCoreApplication::applicationDirPath();
-    // An end asked for during start-up comes before the message loop runs; one asked for
-    // later leaves the loop. Either way the end below follows.
-    ctx.services.end_program = [](int code) { QCoreApplication::exit(code); };
-    auto window = std::make_unique<MainWindow>(ctx);
-    window->show();
-    on_termination_request(window.get(), [w = window.get()] { w->close(); });
-    init_main_window(ctx);
-    if (!ctx.ending()) app.exec();
-    // The end of the program: the globals go first, then the window.
-    free_globals(ctx.globals);
-    window.reset();
-    return ctx.exit_code.value_or(0);
+    ctx.services = system_services();
+    return run_main_window(ctx);
 }
