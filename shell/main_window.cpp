@@ -101,7 +101,10 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent) : QWidget(parent), ctx_
     connect(tabs, &TabControl::current_changed, this, [this] { switch_page(ctx_); });
 }
 
-MainWindow::~MainWindow() = default;
+// The context outlives the window; it must not keep pointing at it.
+MainWindow::~MainWindow() {
+    if (ctx_.main_window == this) ctx_.main_window = nullptr;
+}
 
 TabControl* MainWindow::tabs() const {
     return findChild<TabControl*>(QStringLiteral("选择夹1"));
