@@ -9,12 +9,14 @@
 #include "character_page.h"
 #include "equipment_page.h"
 #include "formation_page.h"
+#include "http_fetch.h"
 #include "page_switch.h"
 #include "quiz_page.h"
 #include "settings.h"
 #include "star_reward_page.h"
 #include "termination.h"
 #include "ui.h"
+#include "version_check.h"
 
 namespace {
 
@@ -103,7 +105,10 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent) : QWidget(parent), ctx_
     connect(tabs, &TabControl::current_changed, this, [this] { switch_page(ctx_); });
 }
 
-MainWindow::~MainWindow() = default;
+// The context outlives the window; it must not keep pointing at it.
+MainWindow::~MainWindow() {
+    if (ctx_.main_window == this) ctx_.main_window = nullptr;
+}
 
 TabControl* MainWindow::tabs() const {
     return findChild<TabControl*>(QStringLiteral("选择夹1"));
@@ -124,6 +129,8 @@ void init_main_window(AppContext& ctx) {
     ctx.store.open_file(ctx.data_path("\\qzv.db"), gbk("答题数据库"), false, quiz_fields());
     ctx.store.make_current(ctx.data_path("\\qzv.db"));
     fill_quiz_list(ctx);
+    check_version(ctx);
+    if (ctx.ending()) return;
     hide_character_detail(ctx);
 }
 
@@ -157,6 +164,27 @@ std::vector<std::string> free_globals(Globals& g) {
     return released;
 }
 
+Services system_services() {
+    Services services;
+    services.fetch_page = [](const Text& address) { return fetch_url_text(address); };
+    // An end asked for during start-up comes before the message loop runs, where this changes
+    // nothing and run_main_window skips the loop; one asked for later leaves the loop.
+    services.end_program = [](int code) { QCoreApplication::exit(code); };
+    return services;
+}
+
+int run_main_window(AppContext& ctx) {
+    auto window = std::make_unique<MainWindow>(ctx);
+    window->show();
+    on_termination_request(window.get(), [w = window.get()] { w->close(); });
+    init_main_window(ctx);
+    if (!ctx.ending()) QApplication::exec();
+    // The end of the program: the globals go first, then the window.
+    free_globals(ctx.globals);
+    window.reset();
+    return ctx.exit_code.value_or(0);
+}
+
 int program_entry(int argc, char** argv) {
     startup_noop();
     catch_termination_requests();
@@ -168,16 +196,6 @@ int program_entry(int argc, char** argv) {
 
     AppContext ctx;
     ctx.run_dir = QCoreApplication::applicationDirPath();
-    // An end asked for during start-up comes before the message loop runs; one asked for
-    // later leaves the loop. Either way the end below follows.
-    ctx.services.end_program = [](int code) { QCoreApplication::exit(code); };
-    auto window = std::make_unique<MainWindow>(ctx);
-    window->show();
-    on_termination_request(window.get(), [w = window.get()] { w->close(); });
-    init_main_window(ctx);
-    if (!ctx.ending()) app.exec();
-    // The end of the program: the globals go first, then the window.
-    free_globals(ctx.globals);
-    window.reset();
-    return ctx.exit_code.value_or(0);
+    ctx.services = system_services();
+    return run_main_window(ctx);
 }
