@@ -38,15 +38,7 @@ TEST(HttpFetch, SendsOneGetWithTheFiveHeadersInOrder) {
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].request_line, "GET /qelvar/version.html HTTP/1.1");
     // Host comes from HTTP/1.1 itself; nothing else may slip in, and no body is announced.
-    const HttpHeaders expected = {
-        {"Host", "127.0.0.1:" + std::to_string(server.port())},
-        {"Accept", "*/*"},
-        {"Accept-Language", "zh-cn"},
-        {"User-Agent", "Mozilla/5.0 (compatible; MSIE 9.0; Windows NT 6.1; Trident/5.0)"},
-        {"Content-Type", "application/x-www-form-urlencoded"},
-        {"Referer", address},
-    };
-    EXPECT_EQ(requests[0].headers, expected);
+    EXPECT_EQ(requests[0].headers, version_page_request_headers(server.port(), address));
 }
 
 TEST(HttpFetch, RedirectKeepsTheRequestAndTheFirstAddressAsReferer) {

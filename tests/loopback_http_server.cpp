@@ -234,3 +234,14 @@ int closed_loopback_port() {
     close(fd);
     return port;
 }
+
+HttpHeaders version_page_request_headers(int port, const std::string& address) {
+    return {
+        {"Host", "127.0.0.1:" + std::to_string(port)},
+        {"Accept", "*/*"},
+        {"Accept-Language", "zh-cn"},
+        {"User-Agent", "Mozilla/5.0 (compatible; MSIE 9.0; Windows NT 6.1; Trident/5.0)"},
+        {"Content-Type", "application/x-www-form-urlencoded"},
+        {"Referer", address},
+    };
+}

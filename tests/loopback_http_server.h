@@ -74,3 +74,7 @@ class LoopbackHttpServer {
 
 // A port on 127.0.0.1 that nothing listens on: bound by the system's choice, then closed.
 int closed_loopback_port();
+
+// The request headers the version page fetch sends, in order, to a server on this port:
+// Host (from HTTP/1.1 itself), then the five of the request, Referer being the address.
+HttpHeaders version_page_request_headers(int port, const std::string& address);

@@ -85,15 +85,7 @@ TEST(VersionCheck, AsksTheVersionPageWithTheFiveHeadersInOrder) {
     const auto requests = server.requests();
     ASSERT_EQ(requests.size(), 1u) << "one request, never retried";
     EXPECT_EQ(requests[0].request_line, "GET /qelvar/version.html HTTP/1.1");
-    const HttpHeaders expected = {
-        {"Host", "127.0.0.1:" + std::to_string(server.port())},
-        {"Accept", "*/*"},
-        {"Accept-Language", "zh-cn"},
-        {"User-Agent", "Mozilla/5.0 (compatible; MSIE 9.0; Windows NT 6.1; Trident/5.0)"},
-        {"Content-Type", "application/x-www-form-urlencoded"},
-        {"Referer", address},
-    };
-    EXPECT_EQ(requests[0].headers, expected);
+    EXPECT_EQ(requests[0].headers, version_page_request_headers(server.port(), address));
     boxes.expect_update_messages(1);
     EXPECT_FALSE(w.context().ending());
 }
