@@ -167,9 +167,11 @@ void build_controls(QWidget* page, std::span<const ControlSpec> table) {
         p.setColor(QPalette::WindowText, QColor(s.colour));
         p.setColor(QPalette::Text, QColor(s.colour));
         w->setPalette(p);
-        w->setFocusPolicy((s.flags & kTabStop)                ? Qt::StrongFocus
-                          : s.kind == ControlKind::ReportList ? Qt::ClickFocus
-                                                              : w->focusPolicy());
+        // Tab stops are exactly the rows that say so; a control that is none still takes the
+        // focus from a click when its kind does (an edit box, a list), as it would on Windows.
+        w->setFocusPolicy((s.flags & kTabStop)
+                              ? Qt::StrongFocus
+                              : static_cast<Qt::FocusPolicy>(w->focusPolicy() & ~Qt::TabFocus));
         if (s.background) {
             p.setColor(QPalette::Window, QColor(*s.background));
             p.setColor(QPalette::Base, QColor(*s.background));
