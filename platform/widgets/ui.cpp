@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+#include <limits>
 
 #include "picture_table.h"
 #include "report_list.h"
@@ -61,7 +62,11 @@ QWidget* make_widget(const ControlSpec& s, QWidget* parent) {
         case ControlKind::GroupBox:
             return new QGroupBox(caption, parent);
         case ControlKind::EditBox: {
-            auto* e = new QLineEdit(caption, parent);
+            auto* e = new QLineEdit(parent);
+            // A box holds whatever text it is given, however long: Qt's default limit of
+            // 32,767 characters would cut a stored text that is only shown and saved again.
+            e->setMaxLength(std::numeric_limits<int>::max());
+            e->setText(caption);
             e->setFrame(true);
             e->setReadOnly((s.flags & kReadOnly) != 0);
             return e;
@@ -191,8 +196,9 @@ void build_controls(QWidget* page, std::span<const ControlSpec> table) {
 }
 
 void report_failed_write(QWidget* parent, const QString& what, const StoreResult& result) {
-    message_box(parent, what + (result.error.isEmpty() ? QStringLiteral("写入失败") : result.error),
-                kMbIconError, QStringLiteral("友情提示"));
+    QString text = what + (result.error.isEmpty() ? QStringLiteral("写入失败") : result.error);
+    if (!result.detail.isEmpty()) text += QStringLiteral("\n\n详细原因：") + result.detail;
+    message_box(parent, text, kMbIconError, QStringLiteral("友情提示"));
 }
 
 void message_box(QWidget* parent, const QString& text, int flags, const QString& title) {
