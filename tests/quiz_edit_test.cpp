@@ -531,6 +531,18 @@ TEST_F(QuizEditTest, AfterASearchChangesRebuildTheFullList) {
     EXPECT_EQ(list_rows(), (std::vector<Row>{{"1", "中国的首都是哪里", "北京", "2023111122334455"},
                                              {"2", "水是什么", "H2O", "2023111122334466"}}));
     EXPECT_EQ(search_box()->text(), QStringLiteral("季节"));
+
+    // Adding after a search replaces the search result with every question, the new one last
+    // and selected.
+    search_box()->clear();
+    type_text(search_box(), QStringLiteral("首都"));
+    ASSERT_EQ(list()->number_of_items(), 1);
+    run([&] { press("add"); }, type_and_confirm(QStringLiteral("新问"), QStringLiteral("新答")));
+    const std::vector<Row> rows = list_rows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0][1], "中国的首都是哪里");
+    EXPECT_EQ(rows[2].mid(0, 3), (Row{"3", "新问", "新答"}));
+    EXPECT_EQ(list()->current_selection(), 2);
 }
 
 TEST_F(QuizEditTest, CorrectionOfAQuestionDeletedMeanwhileIsNotLost) {

@@ -78,6 +78,7 @@ TEST_F(QuizPageTest, EmptyBook) {
     EXPECT_EQ(list()->column_count(), 4);
     EXPECT_EQ(list()->number_of_items(), 0);
     EXPECT_EQ(list()->current_selection(), -1);
+    EXPECT_EQ(window->focusWidget(), list());
     EXPECT_TRUE(search("中").isEmpty());
 }
 
@@ -118,6 +119,20 @@ TEST_F(QuizPageTest, SearchTable) {
         {"四个 ", {}},      {"xyzzy", {}},
     };
     for (const Case& c : cases)
+        EXPECT_EQ(search(QString::fromUtf8(c.typed)), c.expected) << c.typed;
+}
+
+// Case is ignored in the question and answer texts themselves, not only in the keys (which
+// hold no Chinese characters, so a search text with one reaches only the text tests).
+TEST_F(QuizPageTest, CaseIgnoredInTheTextsThemselves) {
+    start({{"1", "学习python", "x"}, {"2", "y", "ABC中国"}, {"3", "z", "无"}});
+    const struct {
+        const char* typed;
+        QStringList expected;
+    } cases[] = {
+        {"习PYTHON", {"1"}}, {"习Python", {"1"}}, {"c中", {"2"}}, {"C中", {"2"}}, {"bC中国", {"2"}},
+    };
+    for (const auto& c : cases)
         EXPECT_EQ(search(QString::fromUtf8(c.typed)), c.expected) << c.typed;
 }
 
