@@ -109,6 +109,10 @@ void QuizSearchCache::rebuild(std::shared_ptr<const RecordTable> snapshot, std::
         append_pinyin_keys(q.constData(), q.size(), ini_q, full_q);
         append_pinyin_keys(a.constData(), a.size(), ini_a, full_a);
         const Text* parts[] = {&q, &a, &ini_q, &ini_a, &full_q, &full_a};
+        qsizetype need = haystack.size() + kParts;
+        for (const Text* part : parts) need += part->size();
+        // One growth for a long question, at least doubling, rather than one per part.
+        if (need > haystack.capacity()) haystack.reserve(std::max(need, 2 * haystack.capacity()));
         for (const Text* part : parts) {
             const qsizetype at = haystack.size();
             part_start.push_back(static_cast<std::uint32_t>(at));
@@ -126,6 +130,10 @@ void QuizSearchCache::scan(const Text& folded, int first, int last, std::vector<
     const qsizetype m = folded.size();
     qsizetype pos = part_start[static_cast<size_t>(first) * kParts];
     const qsizetype end = part_start[static_cast<size_t>(last) * kParts];
+    // Where the walk over characters has got to: the next match in the same part goes on from
+    // there rather than from the part's start, so a long part costs one walk, not one per match.
+    size_t walked_part = part_start.size();
+    qsizetype walked = 0;
     while (pos < end) {
         const qsizetype found = find_bytes(hay + pos, end - pos, folded.constData(), m);
         if (found < 0) break;
@@ -134,9 +142,11 @@ void QuizSearchCache::scan(const Text& folded, int first, int last, std::vector<
         const size_t k = static_cast<size_t>(
             std::upper_bound(part_start.begin(), part_start.end(), static_cast<std::uint32_t>(h)) -
             part_start.begin() - 1);
-        qsizetype c = part_start[k];
+        qsizetype c = k == walked_part ? walked : part_start[k];
         const qsizetype part_end = part_start[k + 1] - 1;
         while (c < h) c += char_length_at(hay + c, part_end - c);
+        walked_part = k;
+        walked = c;
         if (c == h) {
             const int record = static_cast<int>(k / kParts);
             hits.push_back(record);

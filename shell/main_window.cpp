@@ -89,7 +89,9 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent) : QWidget(parent), ctx_
     auto* tabs = new TabControl(this);
     tabs->setObjectName(QStringLiteral("选择夹1"));
     tabs->setGeometry(-1, 0, 800, 600);
+    // No tab stop: neither the control nor its tab bar takes the keyboard focus.
     tabs->setFocusPolicy(Qt::NoFocus);
+    tabs->bar()->setFocusPolicy(Qt::NoFocus);
     for (const char* caption : kPageCaptions) tabs->add_page(QString::fromUtf8(caption));
 
     build_quiz_page(tabs->page(0), ctx_);

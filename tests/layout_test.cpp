@@ -135,4 +135,40 @@ TEST(Layout, EveryControlNameUnderTheMainWindowIsUnique) {
         EXPECT_EQ(it.value(), 1) << it.key().toStdString();
 }
 
+TEST(Layout, TabStopsAreExactlyTheRowsThatSaySo) {
+    QTemporaryDir dir;
+    TestWindow w(dir.path());
+    w.show();
+    // Every widget of 主窗口 that Tab can reach, the inner parts of Qt's widgets included
+    // (hidden ones aside: the tab bar's scroll buttons, while all tabs fit).
+    QStringList reached;
+    for (QWidget* c : w.findChildren<QWidget*>()) {
+        if (!(c->focusPolicy() & Qt::TabFocus) || c->isHidden()) continue;
+        reached << (c->objectName().isEmpty() ? QString::fromUtf8(c->metaObject()->className())
+                                              : c->objectName());
+    }
+    reached.sort();
+    EXPECT_EQ(reached.join(' ').toStdString(), "查询按钮 查询编辑框 超级列表框1 超级列表框_星星");
+    // Those that are no tab stop still take the focus from a click where their kind does.
+    EXPECT_TRUE(find_control<QLabel>(&w, "超级链接框1")->focusPolicy() & Qt::ClickFocus);
+    EXPECT_EQ(find_control<QToolButton>(&w, "add")->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(w.tabs()->bar()->focusPolicy(), Qt::NoFocus);
+}
+
+// 标签23's nickname stands in the gap that the ten spaces of 标签8 leave, and must not cover
+// the words after it.
+TEST(Layout, ThanksLineNicknameFitsTheGap) {
+    QTemporaryDir dir;
+    TestWindow w(dir.path());
+    auto* thanks = find_control<QLabel>(&w, "标签8");
+    auto* nickname = find_control<QLabel>(&w, "标签23");
+    const int gap_end =
+        thanks->x() +
+        QFontMetrics(thanks->font()).horizontalAdvance(QStringLiteral("感谢          "));
+    const int nickname_end =
+        nickname->x() + QFontMetrics(nickname->font()).horizontalAdvance(nickname->text());
+    EXPECT_GE(gap_end, nickname_end);
+    EXPECT_EQ(thanks->font().pixelSize(), 16);
+}
+
 }  // namespace

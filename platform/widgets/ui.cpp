@@ -14,6 +14,7 @@
 #include <QStylePainter>
 #include <QTimer>
 #include <QToolButton>
+#include <limits>
 
 #include "picture_table.h"
 #include "report_list.h"
@@ -81,7 +82,11 @@ QWidget* make_widget(const ControlSpec& s, QWidget* parent) {
         case ControlKind::GroupBox:
             return new QGroupBox(caption, parent);
         case ControlKind::EditBox: {
-            auto* e = new QLineEdit(caption, parent);
+            auto* e = new QLineEdit(parent);
+            // A box holds whatever text it is given, however long: Qt's default limit of
+            // 32,767 characters would cut a stored text that is only shown and saved again.
+            e->setMaxLength(std::numeric_limits<int>::max());
+            e->setText(caption);
             e->setFrame(true);
             e->setReadOnly((s.flags & kReadOnly) != 0);
             return e;
@@ -219,14 +224,11 @@ void build_controls(QWidget* page, std::span<const ControlSpec> table) {
         p.setColor(QPalette::WindowText, QColor(s.colour));
         p.setColor(QPalette::Text, QColor(s.colour));
         w->setPalette(p);
-        // Tab reaches a control only when its row says so; an edit box left out of the tab
-        // order still takes the focus from a click, so its text can be selected and copied.
-        const bool click_only = s.kind == ControlKind::ReportList ||
-                                s.kind == ControlKind::EditBox ||
-                                s.kind == ControlKind::MultiLineEdit;
-        w->setFocusPolicy((s.flags & kTabStop) ? Qt::StrongFocus
-                          : click_only         ? Qt::ClickFocus
-                                               : w->focusPolicy());
+        // Tab stops are exactly the rows that say so; a control that is none still takes the
+        // focus from a click when its kind does (an edit box, a list), as it would on Windows.
+        w->setFocusPolicy((s.flags & kTabStop)
+                              ? Qt::StrongFocus
+                              : static_cast<Qt::FocusPolicy>(w->focusPolicy() & ~Qt::TabFocus));
         if (s.background) {
             p.setColor(QPalette::Window, QColor(*s.background));
             p.setColor(QPalette::Base, QColor(*s.background));
@@ -246,8 +248,9 @@ void build_controls(QWidget* page, std::span<const ControlSpec> table) {
 }
 
 void report_failed_write(QWidget* parent, const QString& what, const StoreResult& result) {
-    message_box(parent, what + (result.error.isEmpty() ? QStringLiteral("写入失败") : result.error),
-                kMbIconError, QStringLiteral("友情提示"));
+    QString text = what + (result.error.isEmpty() ? QStringLiteral("写入失败") : result.error);
+    if (!result.detail.isEmpty()) text += QStringLiteral("\n\n详细原因：") + result.detail;
+    message_box(parent, text, kMbIconError, QStringLiteral("友情提示"));
 }
 
 void message_box(QWidget* parent, const QString& text, int flags, const QString& title) {

@@ -120,7 +120,8 @@ T* find_control(const QWidget* window, const char* name) {
     return window->findChild<T*>(QString::fromUtf8(name));
 }
 
-// Tells the player that a write failed, and why; what begins the message.
+// Tells the player that a write failed and why, in Chinese; what begins the message, and the
+// store's own reason follows as its detail.
 void report_failed_write(QWidget* parent, const QString& what, const StoreResult& result);
 
 // Message box flags as the pages pass them.
