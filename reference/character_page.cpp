@@ -131,7 +131,7 @@ PictureTable* character_grid(const AppContext& ctx) {
 // A picture-list file below the run directory, "\source\star_N_<kind>.eil".
 PictureList read_star_file(const AppContext& ctx, int file_number, const char* kind) {
     const std::string name = "\\source\\star_" + std::to_string(file_number) + "_" + kind + ".eil";
-    return read_picture_file(RecordStore::native_path(ctx.data_path(name.c_str())));
+    return read_picture_file(ctx.data_file(name.c_str()));
 }
 
 void fill_star_grid(AppContext& ctx, const StarGrade& g) {

@@ -376,7 +376,9 @@ TEST_F(FormationPageTest, LayoutPlacesTheTableAndButtonsAsStored) {
         EXPECT_EQ(e->palette().color(QPalette::Base).rgb(), qRgb(255, 255, 255));
         EXPECT_EQ(e->font().pixelSize(), b.font_px ? b.font_px : window_font.pixelSize());
         EXPECT_EQ(e->font().bold(), b.bold);
-        EXPECT_EQ(e->focusPolicy(), b.focus);
+        // Tab stops as the column table says; every box still takes a click.
+        EXPECT_EQ(bool(e->focusPolicy() & Qt::TabFocus), bool(b.focus & Qt::TabFocus));
+        EXPECT_TRUE(e->focusPolicy() & Qt::ClickFocus);
     }
     EXPECT_EQ(group->findChildren<QLineEdit*>().size(), 54);
 

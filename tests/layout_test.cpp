@@ -75,8 +75,9 @@ TEST(Layout, EveryFieldOfARowIsApplied) {
     EXPECT_TRUE(edit->isReadOnly());
     EXPECT_EQ(edit->alignment(), Qt::AlignHCenter | Qt::AlignVCenter);
     EXPECT_EQ(edit->focusPolicy(), Qt::StrongFocus);
-    EXPECT_EQ(find_control<QLineEdit>(&page, "不停")->focusPolicy(), Qt::ClickFocus)
-        << "no tab stop: Tab passes it by";
+    const Qt::FocusPolicy no_tab_stop = find_control<QLineEdit>(&page, "不停")->focusPolicy();
+    EXPECT_FALSE(no_tab_stop & Qt::TabFocus) << "no tab stop: Tab passes it by";
+    EXPECT_TRUE(no_tab_stop & Qt::ClickFocus) << "a click still puts the caret in it";
     EXPECT_TRUE(find_control<QPlainTextEdit>(&page, "多行")->isReadOnly());
 
     auto* picture_button = find_control<QPushButton>(&page, "图钮");
@@ -148,7 +149,22 @@ TEST(Layout, TabStopsAreExactlyTheRowsThatSaySo) {
                                               : c->objectName());
     }
     reached.sort();
-    EXPECT_EQ(reached.join(' ').toStdString(), "查询按钮 查询编辑框 超级列表框1 超级列表框_星星");
+    // The quiz and star pages' four; columns 2 to 6 of the formation table and the eleven
+    // formation buttons; the grade buttons (the character grid is hidden until a grade is
+    // picked); the quality buttons and the four equipment grids.
+    QStringList expected = {"查询按钮",      "查询编辑框",    "超级列表框1",   "超级列表框_星星",
+                            "人物_武器表格", "人物_衣服表格", "人物_鞋子表格", "人物_项链表格"};
+    for (int row = 1; row <= 9; ++row)
+        for (int column = 2; column <= 6; ++column)
+            expected << QStringLiteral("编辑框%1_%2").arg(row).arg(column);
+    for (const char* b :
+         {"八卦血龙阵", "迷魂阵",     "冥龙锁天阵",   "迷神十八幻阵", "菩提静心阵", "腾蛇九天环阵",
+          "刑天大阵",   "雪龙飞天阵", "血盘封天大阵", "阴阳二气阵",   "阵法九卷",   "一星人物",
+          "二星人物",   "三星人物",   "四星人物",     "五星人物",     "超五星人物", "白色装备",
+          "绿色装备",   "蓝色装备",   "紫色装备",     "金色装备",     "暗金装备"})
+        expected << QStringLiteral("按钮_") + QString::fromUtf8(b);
+    expected.sort();
+    EXPECT_EQ(reached.join(' ').toStdString(), expected.join(' ').toStdString());
     // Those that are no tab stop still take the focus from a click where their kind does.
     EXPECT_TRUE(find_control<QLabel>(&w, "超级链接框1")->focusPolicy() & Qt::ClickFocus);
     EXPECT_EQ(find_control<QToolButton>(&w, "add")->focusPolicy(), Qt::NoFocus);
