@@ -480,3 +480,23 @@ TEST_F(CharacterPageTest, ThanksStripLeavesRoomForTheContributor) {
 }
 
 }  // namespace
+
+namespace {
+
+// A backslash is a legal character in a folder name here: only the file names' own backslashes
+// ("\source\star_1_head.eil") are separators, the run directory is taken as it is.
+TEST(CharacterPageRunDirectory, BackslashInItsNameIsKept) {
+    QTemporaryDir base;
+    const QString run = base.path() + QStringLiteral("/玩家\\题库");
+    ASSERT_TRUE(QDir().mkpath(run));
+    for (Kind k : {kHead, kName, kPhoto}) write_list(run, 1, k, 9);
+    TestWindow w(run);
+    w.show();
+    w.tabs()->set_current_index(2);
+    find_control<QPushButton>(&w, "按钮_一星人物")->click();
+    auto* grid = find_control<PictureTable>(&w, "人物_高级表格");
+    EXPECT_EQ(centre_of(grid->cell_picture(0, 0)), identity(1, kHead, 0));
+    EXPECT_EQ(centre_of(grid->cell_picture(1, 8)), identity(1, kName, 8));
+}
+
+}  // namespace
