@@ -14,6 +14,7 @@
 #include "picture_table.h"
 #include "test_window.h"
 #include "ui.h"
+#include "window_bench_main.h"
 
 namespace {
 
@@ -119,12 +120,8 @@ BENCHMARK(BM_PickOn5000Records)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    window.reset();
-    run_dir.reset();
-    return 0;
+    return run_window_benchmarks(argc, argv, [] {
+        window.reset();
+        run_dir.reset();
+    });
 }

@@ -11,6 +11,7 @@
 #include "picture_table.h"
 #include "test_window.h"
 #include "ui.h"
+#include "window_bench_main.h"
 
 namespace {
 
@@ -80,12 +81,8 @@ BENCHMARK(BM_QualityClick)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    window.reset();
-    run_dir.reset();
-    return 0;
+    return run_window_benchmarks(argc, argv, [] {
+        window.reset();
+        run_dir.reset();
+    });
 }

@@ -15,6 +15,7 @@
 #include "report_list.h"
 #include "test_window.h"
 #include "ui.h"
+#include "window_bench_main.h"
 
 namespace {
 
@@ -99,10 +100,5 @@ BENCHMARK(BM_KeystrokeWithLongQuestion)->Arg(1 << 20)->Arg(10 << 20)->Unit(bench
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return run_window_benchmarks(argc, argv);
 }
