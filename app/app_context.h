@@ -67,6 +67,12 @@ struct AppContext {
 
     // The run directory followed directly by a file name that begins with a backslash.
     Text data_path(const char* file_name) const { return to_text(run_dir) + gbk(file_name); }
+    // The same file as a path of this system: the file name's own backslashes become the
+    // separator, while the run directory is taken as it is (a backslash is a legal character
+    // in a folder name here).
+    QString data_file(const char* file_name) const {
+        return run_dir + QString::fromUtf8(file_name).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    }
     Text fetch_page(const Text& address) const {
         return services.fetch_page ? services.fetch_page(address) : Text();
     }

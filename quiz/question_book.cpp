@@ -29,21 +29,64 @@ Text make_question_key(const QuestionKeySource& source,
 StoreResult add_question_record(RecordStore& store, const QuestionKeySource& keys,
                                 const Text& question, const Text& answer) {
     // Two questions sharing a key would be corrected together, so the key must be new.
-    const Text& id_field = quiz_fields()[0];
+    const std::vector<Text>& fields = quiz_fields();
     QSet<Text> used;
     walk_records(store, [&] {
-        used.insert(store.read_field(id_field));
+        used.insert(store.read_field(fields[0]));
         return false;
     });
     const Text key = make_question_key(keys, [&used](const Text& t) { return used.contains(t); });
-    return store.add_record({key, question, answer});
+    return store.add_named_record({{fields[0], key}, {fields[1], question}, {fields[2], answer}});
 }
 
-Correction modify_question_record(RecordStore& store, const Text& id, const Text& question,
-                                  const Text& answer) {
+QuestionVersion find_question_version(RecordStore& store, const Text& id, const Text& question,
+                                      const Text& answer) {
+    const std::vector<Text>& fields = quiz_fields();
+    QuestionVersion v;
+    v.as_shown = false;
+    // The first record with the key is the one corrected. The row the list showed may be
+    // another one sharing the key; it only has to be in the file still as it was shown.
+    walk_records(store, [&] {
+        if (store.read_field(fields[0]) != id) return false;
+        if (!v.found) {
+            v.found = true;
+            v.record = *store.record_version();
+        }
+        if (store.read_field(fields[1]) == question && store.read_field(fields[2]) == answer)
+            v.as_shown = true;
+        return v.as_shown;
+    });
+    return v;
+}
+
+Correction modify_question_record(RecordStore& store, const QuestionVersion& base,
+                                  const QuestionChanges& changes) {
     Correction c;
-    c.found = walk_records(store, [&] { return store.read_field(quiz_fields()[0]) == id; });
-    if (c.found) c.result = store.modify_record({id, question, answer});
+    std::vector<FieldValue> values;
+    if (changes.question) values.push_back({quiz_fields()[1], *changes.question});
+    if (changes.answer) values.push_back({quiz_fields()[2], *changes.answer});
+    if (values.empty()) return c;  // nothing the player changed, so nothing to replace
+    if (!base.found) {
+        c.outcome = Correction::Outcome::gone;
+        return c;
+    }
+    if (!base.as_shown) {
+        c.outcome = Correction::Outcome::changed;
+        c.now = base.record;
+        return c;
+    }
+    c.result = store.modify_fields(base.record, values, &c.now);
+    switch (c.result.conflict) {
+        case StoreResult::Conflict::gone:
+            c.outcome = Correction::Outcome::gone;
+            break;
+        case StoreResult::Conflict::changed:
+            c.outcome = Correction::Outcome::changed;
+            break;
+        case StoreResult::Conflict::none:
+            c.outcome = c.result.ok ? Correction::Outcome::saved : Correction::Outcome::failed;
+            break;
+    }
     return c;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "app_context.h"
@@ -19,17 +20,43 @@ const std::vector<Text>& quiz_fields();
 Text make_question_key(const QuestionKeySource& source,
                        const std::function<bool(const Text&)>& taken = {});
 
-// Adds a question under a key that no record of the file holds yet.
+// Adds a question under a key that no record of the file holds yet. Written by field name, so
+// a file whose fields stand in another order gets each value in its own field, and one that
+// lacks a field refuses the question.
 StoreResult add_question_record(RecordStore& store, const QuestionKeySource& keys,
                                 const Text& question, const Text& answer);
 
-struct Correction {
-    bool found = false;  // a record with the key was there to correct
-    StoreResult result;
+// The question 增改窗口 was opened to correct: the first record whose 编号 is the key.
+struct QuestionVersion {
+    bool found = false;  // the file held a record with the key
+    // A record with the key still held the question and answer the list showed (the boxes
+    // start with those); when none did, the file changed after the list was filled.
+    bool as_shown = true;
+    RecordVersion record;
 };
-// Rewrites the question and answer of the first record whose 编号 is id.
-Correction modify_question_record(RecordStore& store, const Text& id, const Text& question,
-                                  const Text& answer);
+QuestionVersion find_question_version(RecordStore& store, const Text& id, const Text& question,
+                                      const Text& answer);
+
+// What the player changed in a correction; a field left as it was is absent and not written.
+struct QuestionChanges {
+    std::optional<Text> question;
+    std::optional<Text> answer;
+};
+
+struct Correction {
+    enum class Outcome {
+        saved,    // written, or nothing to write
+        gone,     // the record left the file meanwhile; nothing written
+        changed,  // the record changed meanwhile; nothing written, `now` is its version now
+        failed,   // the file refused the write; see result
+    } outcome = Outcome::saved;
+    StoreResult result;
+    RecordVersion now;
+};
+// Writes the changed fields of the question opened as base, only if the file still holds it
+// as it was shown.
+Correction modify_question_record(RecordStore& store, const QuestionVersion& base,
+                                  const QuestionChanges& changes);
 
 // Deletes the first record holding exactly this key, question and answer; nothing when none
 // does.

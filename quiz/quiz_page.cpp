@@ -21,11 +21,14 @@ const ControlSpec kQuizPage[] = {
      .height = 32, .caption = "★★【android版答题器】下载★★", .address = settings::android_download_address},
     {.name = "标签2", .kind = ControlKind::Label, .left = 594, .top = 49, .width = 191, .height = 32,
      .font_px = 12, .weight = 700, .colour = qRgb(0xFF, 0, 0)},
+    // Its ten spaces leave the gap that 标签23 fills. They were laid out for a default face
+    // whose space is half a character wide; the default faces here draw it nearer a third, so
+    // the gap would be too narrow and the nickname would cover the words after it. The
+    // even-width face gives the space its half.
     {.name = "标签8", .kind = ControlKind::Label, .left = 215, .top = 61, .width = 330, .height = 24,
      .caption = "感谢          帮助我们完善答题器题目", .font_px = 16, .colour = kBlack,
      .face = kEvenWidthFace},
-    // Fills the gap of 标签8 (ten spaces: five characters wide in its face), so the two read as
-    // one line of thanks.
+    // Fills the gap of 标签8, so the two read as one line of thanks.
     {.name = "标签23", .kind = ControlKind::Label, .left = 250, .top = 61, .width = 73, .height = 24,
      .caption = settings::quiz_contributor, .font_px = 16, .weight = 700,
      .colour = qRgb(0x90, 0, 0xFF)},

@@ -652,26 +652,35 @@ std::vector<int> SearchKeys::find_in_texts(const Text& folded,
     const qsizetype end = texts_.size();
     qsizetype pos = 0;
     size_t record = 0;
+    qsizetype question_end = -1;  // where the question of `record` ends; -1: not found yet
+    // A character start, at or before the next match, in the part the last match was in: the
+    // walk over characters goes on from there, so a long question costs one walk, however many
+    // times its bytes match inside characters.
+    qsizetype walked = -1;
     while (pos < end) {
         const qsizetype found = find_bytes(hay + pos, end - pos, folded.constData(), folded.size());
         if (found < 0) break;
         const qsizetype h = pos + found;
         // The record, and its part, that holds the match: the text holds no NUL, so the match
         // never crosses a part.
-        while (text_start_[record + 1] <= h) ++record;
-        const int r = static_cast<int>(record);
-        const std::string_view q = question_text(r);
-        const qsizetype q_from = text_start_[record];
-        const qsizetype part_from = h < q_from + static_cast<qsizetype>(q.size()) + 1
-                                        ? q_from
-                                        : q_from + static_cast<qsizetype>(q.size()) + 1;
-        const qsizetype part_end = h < q_from + static_cast<qsizetype>(q.size()) + 1
-                                       ? q_from + static_cast<qsizetype>(q.size())
-                                       : qsizetype{text_start_[record + 1]} - 1;
-        qsizetype c = part_from;
+        while (text_start_[record + 1] <= h) {
+            ++record;
+            question_end = -1;
+        }
+        const qsizetype from = text_start_[record];
+        if (question_end < 0) {
+            question_end = from + static_cast<qsizetype>(std::strlen(hay + from));
+            walked = -1;
+        }
+        const bool in_question = h < question_end;
+        const qsizetype part_from = in_question ? from : question_end + 1;
+        const qsizetype part_end =
+            in_question ? question_end : qsizetype{text_start_[record + 1]} - 1;
+        qsizetype c = walked >= part_from && walked <= h ? walked : part_from;
         while (c < h) c += char_length_at(hay + c, part_end - c);
+        walked = c;
         if (c == h) {
-            hits.push_back(r);
+            hits.push_back(static_cast<int>(record));
             pos = text_start_[record + 1];
         } else {
             pos = h + 1;  // the match began inside a character

@@ -20,6 +20,8 @@ inline constexpr const char* thanked_names = "各位玩家";
 inline constexpr const char* android_download_address = "http://127.0.0.1/qelvar/android.html";
 // Nickname of the contributor thanked on the quiz page (set before release).
 inline constexpr const char* quiz_contributor = "热心玩家";
+// Server area and nickname of the player thanked for the character details (set before release).
+inline constexpr const char* character_contributor = "一区热心玩家";
 // Server areas and nicknames thanked on the star-reward page, two lines (set before release).
 inline constexpr const char* star_reward_contributors = "一区-热心玩家\n二区-热心玩家";
 

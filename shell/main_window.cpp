@@ -6,12 +6,17 @@
 #include <QCloseEvent>
 #include <array>
 
+#include "character_page.h"
+#include "equipment_page.h"
+#include "formation_page.h"
+#include "http_fetch.h"
 #include "page_switch.h"
 #include "quiz_page.h"
 #include "settings.h"
 #include "star_reward_page.h"
 #include "termination.h"
 #include "ui.h"
+#include "version_check.h"
 
 namespace {
 
@@ -89,10 +94,15 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent) : QWidget(parent), ctx_
     auto* tabs = new TabControl(this);
     tabs->setObjectName(QStringLiteral("选择夹1"));
     tabs->setGeometry(-1, 0, 800, 600);
+    // No tab stop: neither the control nor its tab bar takes the keyboard focus.
     tabs->setFocusPolicy(Qt::NoFocus);
+    tabs->bar()->setFocusPolicy(Qt::NoFocus);
     for (const char* caption : kPageCaptions) tabs->add_page(QString::fromUtf8(caption));
 
     build_quiz_page(tabs->page(0), ctx_);
+    build_formation_page(tabs->page(1), ctx_);
+    build_character_page(tabs->page(2), ctx_);
+    build_equipment_page(tabs->page(3), ctx_);
     build_star_reward_page(tabs->page(4));
     QWidget* about = tabs->page(5);
     build_controls(about, kAboutPage);
@@ -102,7 +112,10 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent) : QWidget(parent), ctx_
     connect(tabs, &TabControl::current_changed, this, [this] { switch_page(ctx_); });
 }
 
-MainWindow::~MainWindow() = default;
+// The context outlives the window; it must not keep pointing at it.
+MainWindow::~MainWindow() {
+    if (ctx_.main_window == this) ctx_.main_window = nullptr;
+}
 
 TabControl* MainWindow::tabs() const {
     return findChild<TabControl*>(QStringLiteral("选择夹1"));
@@ -123,6 +136,9 @@ void init_main_window(AppContext& ctx) {
     ctx.store.open_file(ctx.data_path("\\qzv.db"), gbk("答题数据库"), false, quiz_fields());
     ctx.store.make_current(ctx.data_path("\\qzv.db"));
     fill_quiz_list(ctx);
+    check_version(ctx);
+    if (ctx.ending()) return;
+    hide_character_detail(ctx);
 }
 
 void close_databases(AppContext& ctx) {
@@ -155,8 +171,30 @@ std::vector<std::string> free_globals(Globals& g) {
     return released;
 }
 
+Services system_services() {
+    Services services;
+    services.fetch_page = [](const Text& address) { return fetch_url_text(address); };
+    // An end asked for during start-up comes before the message loop runs, where this changes
+    // nothing and run_main_window skips the loop; one asked for later leaves the loop.
+    services.end_program = [](int code) { QCoreApplication::exit(code); };
+    return services;
+}
+
+int run_main_window(AppContext& ctx) {
+    auto window = std::make_unique<MainWindow>(ctx);
+    window->show();
+    on_termination_request(window.get(), [w = window.get()] { w->close(); });
+    init_main_window(ctx);
+    if (!ctx.ending()) QApplication::exec();
+    // The end of the program: the globals go first, then the window.
+    free_globals(ctx.globals);
+    window.reset();
+    return ctx.exit_code.value_or(0);
+}
+
 int program_entry(int argc, char** argv) {
     startup_noop();
+    catch_termination_requests();
     // The command line is the player's, not Qt's: the application gets only the program name.
     (void)argc;
     int qt_argc = 1;
@@ -165,16 +203,6 @@ int program_entry(int argc, char** argv) {
 
     AppContext ctx;
     ctx.run_dir = QCoreApplication::applicationDirPath();
-    // An end asked for during start-up comes before the message loop runs; one asked for
-    // later leaves the loop. Either way the end below follows.
-    ctx.services.end_program = [](int code) { QCoreApplication::exit(code); };
-    auto window = std::make_unique<MainWindow>(ctx);
-    window->show();
-    on_termination_request(window.get(), [w = window.get()] { w->close(); });
-    init_main_window(ctx);
-    if (!ctx.ending()) app.exec();
-    // The end of the program: the globals go first, then the window.
-    free_globals(ctx.globals);
-    window.reset();
-    return ctx.exit_code.value_or(0);
+    ctx.services = system_services();
+    return run_main_window(ctx);
 }

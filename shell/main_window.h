@@ -28,9 +28,16 @@ class MainWindow : public QWidget {
     bool closed_ = false;
 };
 
-// The program: builds the context with the system's services, shows 主窗口, runs start-up and
-// the message loop, and ends with free_globals. Returns the exit code.
+// The program: builds the application and a context with the system's services, then runs
+// 主窗口 on it. Returns the exit code.
 int program_entry(int argc, char** argv);
+// What the program reaches outside itself through: the page fetch over HTTP and the end of
+// the program through the application's message loop.
+Services system_services();
+// Shows 主窗口 on the context, runs start-up and, unless start-up asked for the end, the
+// message loop; then the end of the program with free_globals. Returns the exit code. Needs a
+// running QApplication.
+int run_main_window(AppContext& ctx);
 void startup_noop();
 // Handler of 主窗口's created event: opens the quiz file, fills the list, checks the version
 // and hides the character detail. Stops early when the program is asked to end meanwhile.

@@ -30,6 +30,8 @@ const ControlSpec kEveryField[] = {
      .caption = "中", .flags = kCentred | kHidden},
     {.name = "只读", .kind = ControlKind::EditBox, .left = 7, .top = 8, .width = 50, .height = 20,
      .flags = kReadOnly | kTabStop, .align = Qt::AlignHCenter | Qt::AlignVCenter},
+    {.name = "不停", .kind = ControlKind::EditBox, .left = 60, .top = 8, .width = 50, .height = 20,
+     .flags = kReadOnly},
     {.name = "多行", .kind = ControlKind::MultiLineEdit, .left = 7, .top = 30, .width = 50,
      .height = 40, .flags = kReadOnly},
     {.name = "图钮", .kind = ControlKind::PictureButton, .left = 9, .top = 80, .width = 35,
@@ -73,6 +75,9 @@ TEST(Layout, EveryFieldOfARowIsApplied) {
     EXPECT_TRUE(edit->isReadOnly());
     EXPECT_EQ(edit->alignment(), Qt::AlignHCenter | Qt::AlignVCenter);
     EXPECT_EQ(edit->focusPolicy(), Qt::StrongFocus);
+    const Qt::FocusPolicy no_tab_stop = find_control<QLineEdit>(&page, "不停")->focusPolicy();
+    EXPECT_FALSE(no_tab_stop & Qt::TabFocus) << "no tab stop: Tab passes it by";
+    EXPECT_TRUE(no_tab_stop & Qt::ClickFocus) << "a click still puts the caret in it";
     EXPECT_TRUE(find_control<QPlainTextEdit>(&page, "多行")->isReadOnly());
 
     auto* picture_button = find_control<QPushButton>(&page, "图钮");
@@ -90,6 +95,32 @@ TEST(Layout, EveryFieldOfARowIsApplied) {
     EXPECT_NE(find_control<ReportList>(&page, "列表"), nullptr);
 }
 
+// A wrapping strip reads down the page: a line ends before the character that would pass the
+// width, the one space at each break is dropped and the others keep their room, so a run of
+// spaces leaves a gap (where another label stands).
+TEST(Layout, WrappedExtLabelKeepsItsSpaces) {
+    // clang-format off
+    const ControlSpec strip[] = {
+        {.name = "条", .kind = ControlKind::ExtLabel, .left = 0, .top = 0, .width = 24,
+         .height = 328, .caption = "感谢                            帮助", .font_px = 16,
+         .flags = kWrap, .face = kEvenWidthFace},
+        {.name = "卡", .kind = ControlKind::ExtLabel, .left = 0, .top = 0, .width = 24,
+         .height = 328, .caption = "感谢   帮\r\n助", .font_px = 16, .face = kEvenWidthFace},
+    };
+    // clang-format on
+    QWidget page;
+    build_controls(&page, strip);
+    auto* label = find_control<ExtLabel>(&page, "条");
+    // Half-width spaces are 8 pixels wide in this face: three to a line, and one dropped at
+    // every break.
+    const QStringList expected = {"感",  "谢 ", "   ", "   ", "   ", "   ",
+                                  "   ", "   ", "  ",  "帮",  "助"};
+    EXPECT_EQ(label->lines(), expected);
+    EXPECT_EQ(label->line_step(), 17);
+    EXPECT_EQ(find_control<ExtLabel>(&page, "卡")->lines(), QStringList({"感谢   帮", "助"}))
+        << "without wrapping only the line breaks count";
+}
+
 TEST(Layout, EveryControlNameUnderTheMainWindowIsUnique) {
     QTemporaryDir dir;
     TestWindow w(dir.path());
@@ -103,6 +134,57 @@ TEST(Layout, EveryControlNameUnderTheMainWindowIsUnique) {
     EXPECT_GT(seen.size(), 20);
     for (auto it = seen.cbegin(); it != seen.cend(); ++it)
         EXPECT_EQ(it.value(), 1) << it.key().toStdString();
+}
+
+TEST(Layout, TabStopsAreExactlyTheRowsThatSaySo) {
+    QTemporaryDir dir;
+    TestWindow w(dir.path());
+    w.show();
+    // Every widget of 主窗口 that Tab can reach, the inner parts of Qt's widgets included
+    // (hidden ones aside: the tab bar's scroll buttons, while all tabs fit).
+    QStringList reached;
+    for (QWidget* c : w.findChildren<QWidget*>()) {
+        if (!(c->focusPolicy() & Qt::TabFocus) || c->isHidden()) continue;
+        reached << (c->objectName().isEmpty() ? QString::fromUtf8(c->metaObject()->className())
+                                              : c->objectName());
+    }
+    reached.sort();
+    // The quiz and star pages' four; columns 2 to 6 of the formation table and the eleven
+    // formation buttons; the grade buttons (the character grid is hidden until a grade is
+    // picked); the quality buttons and the four equipment grids.
+    QStringList expected = {"查询按钮",      "查询编辑框",    "超级列表框1",   "超级列表框_星星",
+                            "人物_武器表格", "人物_衣服表格", "人物_鞋子表格", "人物_项链表格"};
+    for (int row = 1; row <= 9; ++row)
+        for (int column = 2; column <= 6; ++column)
+            expected << QStringLiteral("编辑框%1_%2").arg(row).arg(column);
+    for (const char* b :
+         {"八卦血龙阵", "迷魂阵",     "冥龙锁天阵",   "迷神十八幻阵", "菩提静心阵", "腾蛇九天环阵",
+          "刑天大阵",   "雪龙飞天阵", "血盘封天大阵", "阴阳二气阵",   "阵法九卷",   "一星人物",
+          "二星人物",   "三星人物",   "四星人物",     "五星人物",     "超五星人物", "白色装备",
+          "绿色装备",   "蓝色装备",   "紫色装备",     "金色装备",     "暗金装备"})
+        expected << QStringLiteral("按钮_") + QString::fromUtf8(b);
+    expected.sort();
+    EXPECT_EQ(reached.join(' ').toStdString(), expected.join(' ').toStdString());
+    // Those that are no tab stop still take the focus from a click where their kind does.
+    EXPECT_TRUE(find_control<QLabel>(&w, "超级链接框1")->focusPolicy() & Qt::ClickFocus);
+    EXPECT_EQ(find_control<QToolButton>(&w, "add")->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(w.tabs()->bar()->focusPolicy(), Qt::NoFocus);
+}
+
+// 标签23's nickname stands in the gap that the ten spaces of 标签8 leave, and must not cover
+// the words after it.
+TEST(Layout, ThanksLineNicknameFitsTheGap) {
+    QTemporaryDir dir;
+    TestWindow w(dir.path());
+    auto* thanks = find_control<QLabel>(&w, "标签8");
+    auto* nickname = find_control<QLabel>(&w, "标签23");
+    const int gap_end =
+        thanks->x() +
+        QFontMetrics(thanks->font()).horizontalAdvance(QStringLiteral("感谢          "));
+    const int nickname_end =
+        nickname->x() + QFontMetrics(nickname->font()).horizontalAdvance(nickname->text());
+    EXPECT_GE(gap_end, nickname_end);
+    EXPECT_EQ(thanks->font().pixelSize(), 16);
 }
 
 }  // namespace

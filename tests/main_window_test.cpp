@@ -103,17 +103,28 @@ TEST(MainWindow, StartupIsAStepOfItsOwnOnTheContextItIsGiven) {
 TEST(MainWindow, ProgramEndsWithExitCodeZero) {
     const QString program = QStringLiteral(QELVAR_PROGRAM);
     if (!QFile::exists(program)) GTEST_SKIP() << "program not built";
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    p.setProcessEnvironment(env);
-    p.start(program, {});
-    ASSERT_TRUE(p.waitForStarted());
-    QTest::qWait(1500);  // let it reach the message loop
-    p.terminate();       // asks the window to close, as a desktop logout does
-    ASSERT_TRUE(p.waitForFinished(10000));
-    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(p.exitCode(), 0);
+    // The command line is the player's: Qt's own options (a platform plug-in that does not
+    // exist would abort the start) and anything else are ignored.
+    const QStringList command_lines[] = {
+        {},
+        {"-platform", "nosuchplugin"},
+        {"-style", "nosuchstyle", "--help", "x.db"},
+    };
+    for (const QStringList& args : command_lines) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        p.setProcessEnvironment(env);
+        p.start(program, args);
+        ASSERT_TRUE(p.waitForStarted());
+        QTest::qWait(1500);  // let it reach the message loop
+        EXPECT_EQ(p.state(), QProcess::Running) << "ended before it was asked to";
+        p.terminate();  // asks the window to close, as a desktop logout does
+        ASSERT_TRUE(p.waitForFinished(10000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 0);
+    }
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 #include <cstring>
 #include <random>
 
@@ -347,6 +350,36 @@ TEST(PictureList, SurvivesMutatedAndTruncatedLists) {
         ASSERT_EQ(decode(bmp).size(), QSize(width, height)) << round;
     }
     EXPECT_GT(readable, 100);  // the mutations leave enough lists readable to reach the copy
+}
+
+// A picture-list file is read whole and as it stands; anything that is no readable file of a
+// sane size reads as the empty list, never as part of a file.
+TEST(PictureList, FileReadWholeOrNotAtAll) {
+    QTemporaryDir dir;
+    const QString at = dir.path() + "/star_1_head.eil";
+    auto write = [&](const QByteArray& bytes) {
+        QFile f(at);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    };
+    const PictureList list = make_picture_list(numbered_pictures(3, 72, 72));
+    write(list);
+    EXPECT_EQ(read_picture_file(at), list);
+    write(QByteArray("MITL\0\0\0\xFFjunk", 12));
+    EXPECT_EQ(read_picture_file(at), QByteArray("MITL\0\0\0\xFFjunk", 12))
+        << "no test of the bytes";
+    write({});
+    EXPECT_TRUE(read_picture_file(at).isEmpty());
+    EXPECT_TRUE(read_picture_file(dir.path() + "/missing.eil").isEmpty());
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.eil"));
+    EXPECT_TRUE(read_picture_file(dir.path() + "/folder.eil").isEmpty());
+    {
+        // Sparse, so the test writes next to nothing.
+        QFile f(at);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_TRUE(f.resize(kMaxPictureFileBytes + 1));
+    }
+    EXPECT_TRUE(read_picture_file(at).isEmpty());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -155,6 +156,58 @@ class QuizEditTest : public ::testing::Test {
         }
         return rows;
     }
+    // Runs SQL on the quiz file as another program would.
+    void other_program(const char* sql) const {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file_path().toUtf8().constData(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
+    // Every stored value of the quiz file with its type, in file order: "type:hex" per field,
+    // joined by spaces per record.
+    QStringList stored_values() const {
+        QStringList out;
+        sqlite3* db = nullptr;
+        sqlite3_open(file_path().toUtf8().constData(), &db);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT * FROM records ORDER BY rowid", -1, &st, nullptr);
+        while (st && sqlite3_step(st) == SQLITE_ROW) {
+            QStringList row;
+            for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                const int type = sqlite3_column_type(st, c);
+                const QByteArray bytes(static_cast<const char*>(sqlite3_column_blob(st, c)),
+                                       sqlite3_column_bytes(st, c));
+                row << QString::number(type) + ":" + QString::fromLatin1(bytes.toHex());
+            }
+            out << row.join(' ');
+        }
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return out;
+    }
+    // Opens a row for correction and presses 确定 after act.
+    Seen correct_row(int row, const std::function<void(QDialog*)>& act) {
+        return run(
+            [&] {
+                list()->set_current_selection(row);
+                press("update");
+            },
+            [act](QDialog* d) {
+                act(d);
+                find_control<QPushButton>(d, "按钮1")->click();
+            });
+    }
+    static void type_at_end(QWidget* box, const QString& text) {
+        QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+        for (QChar c : text) {
+            if (c == u'\n')
+                QTest::keyClick(box, Qt::Key_Return);
+            else
+                type_text(box, QString(c));
+        }
+    }
+
     // The list's rows: running number, question, answer, 编号.
     std::vector<Row> list_rows() const {
         std::vector<Row> rows;
@@ -478,32 +531,53 @@ TEST_F(QuizEditTest, AfterASearchChangesRebuildTheFullList) {
     EXPECT_EQ(list_rows(), (std::vector<Row>{{"1", "中国的首都是哪里", "北京", "2023111122334455"},
                                              {"2", "水是什么", "H2O", "2023111122334466"}}));
     EXPECT_EQ(search_box()->text(), QStringLiteral("季节"));
+
+    // Adding after a search replaces the search result with every question, the new one last
+    // and selected.
+    search_box()->clear();
+    type_text(search_box(), QStringLiteral("首都"));
+    ASSERT_EQ(list()->number_of_items(), 1);
+    run([&] { press("add"); }, type_and_confirm(QStringLiteral("新问"), QStringLiteral("新答")));
+    const std::vector<Row> rows = list_rows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0][1], "中国的首都是哪里");
+    EXPECT_EQ(rows[2].mid(0, 3), (Row{"3", "新问", "新答"}));
+    EXPECT_EQ(list()->current_selection(), 2);
 }
 
 TEST_F(QuizEditTest, CorrectionOfAQuestionDeletedMeanwhileIsNotLost) {
-    start(kThree);
-    list()->set_current_selection(0);
-    bool open_after_first_press = false;
-    run([&] { press("update"); },
-        [&](QDialog* d) {
-            // Another copy of the program deletes the question while it is being corrected.
-            RecordStore other;
-            const Text path = to_text(dir.path()) + gbk("\\qzv.db");
-            other.open_file(path, gbk("other"), false);
-            other.make_current(path);
-            other.go_first();
-            ASSERT_TRUE(other.delete_record().ok);
-            type_and_confirm(QStringLiteral("改过的问题"), QStringLiteral("改过的答案"))(d);
-            open_after_first_press = d->isVisible();
-            find_control<QPushButton>(d, "按钮1")->click();
-        });
-    EXPECT_TRUE(open_after_first_press) << "the typed correction stays in the window";
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("已不在题库中")));
-    const std::vector<Row> rows = file_rows();
-    ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[0][0], QStringLiteral("2023111122334466"));
-    EXPECT_EQ(rows[2].mid(1), (Row{"改过的问题", "改过的答案"})) << "saved as a new question";
+    for (bool confirm_again : {true, false}) {
+        SCOPED_TRACE(confirm_again ? "confirmed again" : "closed");
+        window.reset();
+        messages.clear();
+        start(kThree);
+        list()->set_current_selection(0);
+        bool open_after_first_press = false;
+        std::vector<Row> listed;
+        run([&] { press("update"); },
+            [&](QDialog* d) {
+                // Another copy of the program deletes the question while it is being corrected.
+                other_program("DELETE FROM records WHERE \"编号\"='2023111122334455'");
+                type_and_confirm(QStringLiteral("改过的问题"), QStringLiteral("改过的答案"))(d);
+                open_after_first_press = d->isVisible();
+                listed = list_rows();
+                if (confirm_again) find_control<QPushButton>(d, "按钮1")->click();
+            });
+        EXPECT_TRUE(open_after_first_press) << "the typed correction stays in the window";
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_TRUE(messages[0].text.contains(QStringLiteral("已不在题库中")));
+        // The list stops showing the deleted question as soon as it is found gone.
+        ASSERT_EQ(listed.size(), 2u);
+        EXPECT_EQ(listed[0][3], QStringLiteral("2023111122334466"));
+        const std::vector<Row> rows = file_rows();
+        ASSERT_EQ(rows.size(), confirm_again ? 3u : 2u);
+        EXPECT_EQ(rows[0][0], QStringLiteral("2023111122334466"));
+        if (confirm_again) {
+            EXPECT_EQ(rows[2].mid(1), (Row{"改过的问题", "改过的答案"}))
+                << "saved as a new question";
+        }
+        EXPECT_EQ(list_rows().size(), rows.size());
+    }
 }
 
 TEST_F(QuizEditTest, UnwritableFileKeepsTheWindowAndTheTypedText) {
@@ -566,6 +640,226 @@ TEST_F(QuizEditTest, LockedFileReportsFailedModifyAndDelete) {
     EXPECT_EQ(file_rows(), (std::vector<Row>{{"2023111122334455", "中国的首都是哪里", "北京"},
                                              {"2023111122334466", "水的化学式是什么", "H2O"},
                                              {"2023111122334477", "一年有几个季节", "四个"}}));
+}
+
+// A book written by another tool: line breaks of every form, an answer longer than Qt's default
+// limit of a line edit, bytes that are no UTF-8, and values that are not text at all.
+const char kForeignBook[] =
+    "CREATE TABLE records(\"编号\" TEXT, \"问题\" TEXT, \"答案\" TEXT);"
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<40000)"
+    "  INSERT INTO records SELECT '1', '第一行' || char(10) || '第二行', group_concat('答', '')"
+    "  FROM n;"
+    "INSERT INTO records VALUES('2', '甲' || char(13) || '乙', '丙' || char(13, 10) || '丁');"
+    "INSERT INTO records VALUES('3', CAST(X'B5DAD2BBD0D0' AS TEXT), X'00FF');"
+    "INSERT INTO records VALUES('4', 42, 1.5);"
+    "INSERT INTO records VALUES('5', NULL, '答');";
+
+TEST_F(QuizEditTest, UntouchedCorrectionKeepsEveryStoredByte) {
+    QFile::remove(file_path());
+    other_program(kForeignBook);
+    window = std::make_unique<TestWindow>(dir.path());
+    window->show();
+    const QStringList before = stored_values();
+    ASSERT_EQ(before.size(), 5);
+    for (int row = 0; row < 5; ++row) {
+        SCOPED_TRACE(row);
+        const Seen seen = correct_row(row, [](QDialog*) {});
+        EXPECT_FALSE(seen.stayed_open);
+        EXPECT_EQ(stored_values(), before);
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(QuizEditTest, CorrectionWritesOnlyWhatThePlayerChanged) {
+    QFile::remove(file_path());
+    other_program(kForeignBook);
+    window = std::make_unique<TestWindow>(dir.path());
+    window->show();
+    const QStringList before = stored_values();
+
+    // A line typed after the stored LF break takes CR LF; the stored break keeps its form.
+    // The long answer is shown whole and kept whole.
+    correct_row(0, [](QDialog* d) {
+        EXPECT_EQ(answer_box(d)->text().size(), 40000);
+        type_at_end(question_box(d), "\n第三行");
+    });
+    EXPECT_EQ(file_rows()[0][1], "第一行\n第二行\r\n第三行");
+    EXPECT_EQ(stored_values()[0].section(' ', 2), before[0].section(' ', 2)) << "answer untouched";
+    correct_row(0, [](QDialog* d) { type_at_end(answer_box(d), "!"); });
+    EXPECT_EQ(file_rows()[0][2], QString(40000, QChar(u'答')) + "!");
+
+    // The question holding GBK bytes and the blob answer: only the answer is written.
+    correct_row(2, [](QDialog* d) {
+        answer_box(d)->clear();
+        type_text(answer_box(d), "新答案");
+    });
+    EXPECT_EQ(stored_values()[2].section(' ', 0, 1), before[2].section(' ', 0, 1));
+    EXPECT_EQ(file_rows()[2][2], "新答案");
+
+    // A lone CR in the untouched part stays; the player's change lands in its place.
+    correct_row(1, [](QDialog* d) {
+        QTest::keyClick(question_box(d), Qt::Key_Home, Qt::ControlModifier);
+        type_text(question_box(d), "前");
+    });
+    EXPECT_EQ(file_rows()[1][1], "前甲\r乙");
+    EXPECT_TRUE(messages.empty());
+}
+
+// Record files whose fields differ from the program's: every value goes to its own field,
+// the fields the program does not own are left alone, and a missing field refuses the write.
+TEST_F(QuizEditTest, RecordFilesWithOtherFields) {
+    struct Case {
+        const char* what;
+        std::vector<const char*> fields;
+        std::vector<const char*> row;  // in the file's field order
+    };
+    const Case cases[] = {
+        {"another order", {"答案", "编号", "问题"}, {"答", "1", "问"}},
+        {"a fifth field", {"编号", "问题", "答案", "备注"}, {"1", "问", "答", "留着"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        window.reset();
+        QFile::remove(file_path());
+        write_record_file(dir.path(), "\\qzv.db", c.fields, {c.row});
+        window = std::make_unique<TestWindow>(dir.path());
+        window->show();
+        EXPECT_EQ(list_rows()[0], (Row{"1", "问", "答", "1"}));
+        correct_row(0, [](QDialog* d) { type_at_end(question_box(d), "题"); });
+        run([&] { press("add"); },
+            type_and_confirm(QStringLiteral("新问"), QStringLiteral("新答")));
+        EXPECT_TRUE(messages.empty());
+        const std::vector<Row> rows = file_rows();
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(rows[0], (Row{"1", "问题", "答"}));
+        EXPECT_EQ(rows[1].mid(1), (Row{"新问", "新答"}));
+        RecordStore check;
+        check.open_file(to_text(dir.path()) + gbk("\\qzv.db"), gbk("check"), false);
+        check.make_current(to_text(dir.path()) + gbk("\\qzv.db"));
+        check.go_first();
+        if (c.fields.size() == 4) {
+            EXPECT_EQ(check.read_field(gbk("备注")), gbk("留着"));
+        }
+    }
+
+    // No answer field: the question typed is refused with a message and stays in the window.
+    window.reset();
+    QFile::remove(file_path());
+    write_record_file(dir.path(), "\\qzv.db", {"编号", "问题"}, {{"1", "问"}});
+    window = std::make_unique<TestWindow>(dir.path());
+    window->show();
+    const Seen seen = run([&] { press("add"); },
+                          type_and_confirm(QStringLiteral("新问"), QStringLiteral("新答")));
+    EXPECT_TRUE(seen.stayed_open);
+    EXPECT_EQ(seen.last_answer, "新答");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("问题没有保存：")))
+        << messages[0].text.toStdString();
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("答案")))
+        << messages[0].text.toStdString();
+    EXPECT_EQ(file_rows().size(), 1u);
+}
+
+// Two copies correct the same question: the second is told, keeps what was typed and decides.
+TEST_F(QuizEditTest, CorrectionOfAQuestionChangedMeanwhile) {
+    for (bool while_open : {true, false}) {
+        SCOPED_TRACE(while_open ? "changed while the window was open" : "changed before it opened");
+        window.reset();
+        messages.clear();
+        start(kThree);
+        const char* other =
+            "UPDATE records SET \"答案\"='北京市' WHERE \"编号\"='2023111122334455'";
+        if (!while_open) other_program(other);
+        bool stayed = false;
+        QString shown_answer;
+        run(
+            [&] {
+                list()->set_current_selection(0);
+                press("update");
+            },
+            [&](QDialog* d) {
+                if (while_open) other_program(other);
+                type_at_end(question_box(d), "？");
+                find_control<QPushButton>(d, "按钮1")->click();
+                stayed = d->isVisible();
+                EXPECT_EQ(question_box(d)->toPlainText(), "中国的首都是哪里？")
+                    << "typed text kept";
+                shown_answer = to_qstring(list()->cell_text(0, 2));
+                if (stayed) find_control<QPushButton>(d, "按钮1")->click();
+            });
+        EXPECT_TRUE(stayed);
+        EXPECT_EQ(shown_answer, "北京市") << "the list shows the file's version";
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_TRUE(messages[0].text.contains(QStringLiteral("已被改动")))
+            << messages[0].text.toStdString();
+        // The second 确定 writes the player's change; the other copy's answer stays.
+        EXPECT_EQ(file_rows()[0], (Row{"2023111122334455", "中国的首都是哪里？", "北京市"}));
+    }
+}
+
+// The quiz file deleted while the program runs comes back with its fields at the next visit or
+// write, and the question typed is kept.
+TEST_F(QuizEditTest, QuizFileDeletedWhileRunning) {
+    for (bool visit : {false, true}) {
+        SCOPED_TRACE(visit ? "after a visit to another page" : "at the write");
+        window.reset();
+        messages.clear();
+        start(kThree);
+        ASSERT_TRUE(QFile::remove(file_path()));
+        if (visit) {
+            window->tabs()->set_current_index(1);
+            window->tabs()->set_current_index(0);
+            EXPECT_TRUE(QFile::exists(file_path()));
+        }
+        run([&] { press("add"); },
+            type_and_confirm(QStringLiteral("新问"), QStringLiteral("新答")));
+        EXPECT_TRUE(messages.empty()) << (messages.empty() ? "" : messages[0].text.toStdString());
+        const std::vector<Row> rows = file_rows();
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].mid(1), (Row{"新问", "新答"}));
+        EXPECT_EQ(list_rows().size(), 1u) << "the list shows what the file holds";
+    }
+}
+
+TEST_F(QuizEditTest, BackslashInTheRunDirectory) {
+    const QString run_dir = dir.path() + "/Qelvar\\工具";
+    ASSERT_TRUE(QDir().mkpath(run_dir));
+    window = std::make_unique<TestWindow>(run_dir);
+    window->show();
+    run([&] { press("add"); }, type_and_confirm(QStringLiteral("新问"), QStringLiteral("新答")));
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(QFile::exists(run_dir + "/qzv.db"));
+    EXPECT_EQ(list_rows().size(), 1u);
+}
+
+// A lock held by another program: one wait, then the cause in Chinese with SQLite's words as
+// the detail; the question typed stays and is saved once the lock is gone.
+TEST_F(QuizEditTest, LockedBookSaysSoInChineseAfterOneWait) {
+    start(kThree);
+    ctx().store.set_lock_wait_ms(200);
+    int waits = 0;
+    ctx().store.trace = [&](const char* op, const Text&) { waits += std::string(op) == "wait"; };
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file_path().toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    bool stayed = false;
+    run([&] { press("add"); },
+        [&](QDialog* d) {
+            type_and_confirm(QStringLiteral("新问"), QStringLiteral("新答"))(d);
+            stayed = d->isVisible();
+            sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+            find_control<QPushButton>(d, "按钮1")->click();
+        });
+    sqlite3_close(other);
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(waits, 1);
+    ASSERT_EQ(messages.size(), 1u);
+    const QString first_line = messages[0].text.section('\n', 0, 0);
+    EXPECT_EQ(first_line, QStringLiteral("问题没有保存：文件被其他程序占用，请稍后再试"));
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("详细原因：database is locked")))
+        << messages[0].text.toStdString();
+    ASSERT_EQ(file_rows().size(), 4u);
+    EXPECT_EQ(file_rows()[3].mid(1), (Row{"新问", "新答"}));
 }
 
 TEST(QuestionKey, SingleDigitPartsGiveThirteenDigits) {

@@ -81,6 +81,7 @@ TEST_F(QuizPageTest, EmptyBook) {
     EXPECT_EQ(list()->column_count(), 4);
     EXPECT_EQ(list()->number_of_items(), 0);
     EXPECT_EQ(list()->current_selection(), -1);
+    EXPECT_EQ(window->focusWidget(), list());
     EXPECT_TRUE(search("中").isEmpty());
 }
 
@@ -124,6 +125,20 @@ TEST_F(QuizPageTest, SearchTable) {
         EXPECT_EQ(search(QString::fromUtf8(c.typed)), c.expected) << c.typed;
 }
 
+// Case is ignored in the question and answer texts themselves, not only in the keys (which
+// hold no Chinese characters, so a search text with one reaches only the text tests).
+TEST_F(QuizPageTest, CaseIgnoredInTheTextsThemselves) {
+    start({{"1", "学习python", "x"}, {"2", "y", "ABC中国"}, {"3", "z", "无"}});
+    const struct {
+        const char* typed;
+        QStringList expected;
+    } cases[] = {
+        {"习PYTHON", {"1"}}, {"习Python", {"1"}}, {"c中", {"2"}}, {"C中", {"2"}}, {"bC中国", {"2"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(search(QString::fromUtf8(c.typed)), c.expected) << c.typed;
+}
+
 TEST_F(QuizPageTest, HitsKeepTheirRunningNumbersAndNothingIsSelected) {
     start(kSix);
     // Records 2 and 5 hold Latin letters in their question or answer.
@@ -150,6 +165,24 @@ TEST_F(QuizPageTest, RecordsTwoAndFiveOfSix) {
     EXPECT_EQ(search("目标"), QStringList({"2", "5"}));
     EXPECT_EQ(list()->current_selection(), -1);
     EXPECT_EQ(list()->cell_text(1, 3), Text("5"));
+}
+
+// A question of megabytes is shown by its beginning: the cell's text for drawing stays short,
+// while the list still holds the whole text for 增改窗口.
+TEST_F(QuizPageTest, LongQuestionIsShownByItsBeginning) {
+    QString long_text;
+    while (long_text.size() < 600000) long_text += QStringLiteral("中国的首都是北京ABC\n");
+    const std::string utf8 = long_text.toStdString();
+    start({{"1", utf8.c_str(), "答"}, {"2", "短", "答"}});
+    const QModelIndex cell = list()->model()->index(0, 1);
+    for (int role : {int(Qt::DisplayRole), int(Qt::ToolTipRole)}) {
+        const QString shown = list()->model()->data(cell, role).toString();
+        EXPECT_LE(shown.size(), 4097) << role;
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("中国的首都是北京ABC\n"))) << role;
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << role;
+    }
+    EXPECT_EQ(list()->cell_text(0, 1), to_text(long_text));
+    EXPECT_EQ(list()->model()->data(list()->model()->index(1, 1)).toString(), QStringLiteral("短"));
 }
 
 // The kept keys must give exactly the straight walk's hits, whatever is typed, also after
@@ -297,6 +330,28 @@ TEST_F(QuizPageTest, HalfOfACharacterListsNothing) {
     ASSERT_EQ(box()->text(), character);
     EXPECT_EQ(counts, (std::vector<int>{0, 1}));
     EXPECT_EQ(items(), QStringList({"2"}));
+}
+
+// 泄 is the second byte of 中 and the first of 国: found in every 中国 of a question, but
+// never where a character starts. Only a real 泄 makes a hit, however many false ones precede it.
+TEST(QuizSearch, MatchesInsideCharactersOfALongQuestion) {
+    QTemporaryDir dir;
+    QString many;
+    for (int i = 0; i < 5000; ++i) many += QStringLiteral("中国");
+    const std::string with = (many + QStringLiteral("泄")).toStdString();
+    const std::string without = many.toStdString();
+    write_quiz_file(dir.path(), {{"1", with.c_str(), "答"},
+                                 {"2", without.c_str(), "答"},
+                                 {"3", "x泄", "答"},
+                                 {"4", "答", (many + "中泄").toStdString().c_str()}});
+    RecordStore store;
+    const Text p = to_text(dir.path()) + gbk("\\qzv.db");
+    store.open_file(p, gbk("q"), false);
+    store.make_current(p);
+    QuizSearchCache cache;
+    EXPECT_EQ(*cache.search(store, gbk("泄")), (std::vector<int>{0, 2, 3}));
+    EXPECT_EQ(search_table_directly(store.current_table(), gbk("泄")), (std::vector<int>{0, 2, 3}));
+    EXPECT_EQ(search_records_straight(store, gbk("泄")), (std::vector<int>{0, 2, 3}));
 }
 
 }  // namespace

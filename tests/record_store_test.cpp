@@ -2,9 +2,14 @@
 #include "record_store.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -152,6 +157,212 @@ TEST_F(RecordStoreTest, ReadOnlyFileShowsRecordsButRefusesWrites) {
     if (QFileInfo(native()).isWritable()) GTEST_SKIP() << "running as a user who may write anyway";
     EXPECT_FALSE(s.add_record(row("2", "q", "a")).ok);
     EXPECT_EQ(file_bytes(native()), before);
+}
+
+// Another program's connection to a record file, holding a lock while the test wants it.
+class OtherProgram {
+  public:
+    explicit OtherProgram(const QString& path) { sqlite3_open(path.toUtf8().constData(), &db_); }
+    ~OtherProgram() { sqlite3_close(db_); }
+    OtherProgram(const OtherProgram&) = delete;
+    OtherProgram& operator=(const OtherProgram&) = delete;
+    int exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
+
+  private:
+    sqlite3* db_ = nullptr;
+};
+
+TEST(StoreFailure, CommonCausesInChinese) {
+    const struct {
+        int code;
+        const char* says;
+    } cases[] = {
+        {SQLITE_BUSY, "被其他程序占用"},           {SQLITE_BUSY_SNAPSHOT, "被其他程序占用"},
+        {SQLITE_LOCKED, "被其他程序占用"},         {SQLITE_READONLY, "只读"},
+        {SQLITE_READONLY_ROLLBACK, "只读"},        {SQLITE_FULL, "磁盘已满"},
+        {SQLITE_NOTADB, "不是记录文件"},           {SQLITE_CORRUPT, "不是记录文件"},
+        {SQLITE_READONLY_DBMOVED, "文件已不存在"},
+    };
+    for (const auto& c : cases) {
+        const QString cause = store_failure_cause(c.code);
+        EXPECT_TRUE(cause.contains(QString::fromUtf8(c.says)))
+            << c.code << " " << cause.toStdString();
+        for (QChar ch : cause) EXPECT_FALSE(ch.isLetter() && ch.unicode() < 0x80) << c.code;
+    }
+}
+
+// A crash while a new file was being made leaves its first pages and a journal behind; SQLite
+// rolls that back to the empty file it was, which is then made anew.
+TEST_F(RecordStoreTest, FileWhoseMakingWasCutShortIsMadeAgain) {
+    QTemporaryDir making;
+    const QString half = making.path() + "/qzv.db";
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(half.toUtf8().constData(), &db), SQLITE_OK);
+        // A small page cache makes SQLite write pages into the file before the commit.
+        sqlite3_exec(db, "PRAGMA cache_size=10", nullptr, nullptr, nullptr);
+        ASSERT_EQ(
+            sqlite3_exec(db,
+                         "BEGIN; CREATE TABLE records(\"编号\" TEXT, \"问题\" TEXT, \"答案\" TEXT);"
+                         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<500)"
+                         " INSERT INTO records SELECT i, randomblob(1000), 'a' FROM n;",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+        // What the disk holds at this moment is what a kill leaves.
+        for (const char* suffix : {"", "-journal"})
+            ASSERT_TRUE(QFile::copy(half + suffix, native() + suffix)) << suffix;
+        sqlite3_close(db);
+    }
+    ASSERT_GT(QFileInfo(native()).size(), 0);
+    RecordStore s;
+    open(s);
+    EXPECT_TRUE(walk(s).empty());
+    const StoreResult r = s.add_record(row("1", "q", "a"));
+    EXPECT_TRUE(r.ok) << r.error.toStdString() << " " << r.detail.toStdString();
+    RecordStore again;
+    open(again);
+    EXPECT_EQ(walk(again), (std::vector<std::vector<Text>>{row("1", "q", "a")}));
+}
+
+// A file another program holds at start-up: the open waits once, the write says why it cannot
+// be done, and once the lock is gone the next write opens the file and is kept.
+TEST_F(RecordStoreTest, FileLockedAtStartUpIsOpenedByTheNextWrite) {
+    {
+        RecordStore s;
+        open(s);
+        ASSERT_TRUE(s.add_record(row("1", "q", "a")).ok);
+    }
+    auto other = std::make_unique<OtherProgram>(native());
+    ASSERT_EQ(other->exec("BEGIN EXCLUSIVE"), SQLITE_OK);
+    RecordStore s;
+    int waits = 0;
+    s.trace = [&](const char* op, const Text&) { waits += std::string(op) == "wait"; };
+    s.set_lock_wait_ms(100);
+    open(s);
+    EXPECT_EQ(waits, 1) << "the open waits for the lock";
+    EXPECT_EQ(s.record_count(), 0);
+    StoreResult r = s.add_record(row("2", "q2", "a2"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.contains(QStringLiteral("被其他程序占用"))) << r.error.toStdString();
+    EXPECT_TRUE(r.detail.contains(QStringLiteral("locked"))) << r.detail.toStdString();
+    EXPECT_EQ(waits, 2);
+
+    other.reset();
+    r = s.add_record(row("2", "q2", "a2"));
+    EXPECT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(walk(s), (std::vector<std::vector<Text>>{row("1", "q", "a"), row("2", "q2", "a2")}));
+}
+
+// A lock let go while the open waits: the file opens as if nothing happened.
+TEST_F(RecordStoreTest, OpenWaitsForABriefLock) {
+    {
+        RecordStore s;
+        open(s);
+        ASSERT_TRUE(s.add_record(row("1", "q", "a")).ok);
+    }
+    std::atomic<bool> locked = false;
+    std::thread holder([&] {
+        OtherProgram other(native());
+        other.exec("BEGIN EXCLUSIVE");
+        locked = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    });
+    while (!locked) std::this_thread::yield();
+    RecordStore s;
+    open(s);
+    holder.join();
+    EXPECT_EQ(walk(s).size(), 1u);
+    EXPECT_TRUE(s.add_record(row("2", "q", "a")).ok);
+}
+
+// The walk does not wait for a lock: it shows the records as last read.
+TEST_F(RecordStoreTest, WalkUnderALockShowsTheLastReadRecords) {
+    RecordStore s;
+    open(s);
+    ASSERT_TRUE(s.add_record(row("1", "q", "a")).ok);
+    int waits = 0;
+    s.trace = [&](const char* op, const Text&) { waits += std::string(op) == "wait"; };
+    OtherProgram other(native());
+    ASSERT_EQ(other.exec("BEGIN EXCLUSIVE"), SQLITE_OK);
+    EXPECT_EQ(walk(s).size(), 1u);
+    EXPECT_EQ(waits, 0);
+}
+
+// The file deleted (or replaced) while open: the next walk or write opens the path again.
+TEST_F(RecordStoreTest, DeletedFileIsMadeAgain) {
+    for (bool by_write : {false, true}) {
+        SCOPED_TRACE(by_write ? "write" : "walk");
+        QFile::remove(native());
+        RecordStore s;
+        open(s);
+        ASSERT_TRUE(s.add_record(row("1", "q", "a")).ok);
+        ASSERT_TRUE(QFile::remove(native()));
+        if (!by_write) {
+            EXPECT_TRUE(walk(s).empty()) << "the walk shows what the file holds";
+        }
+        const StoreResult r = s.add_record(row("2", "q2", "a2"));
+        EXPECT_TRUE(r.ok) << r.error.toStdString();
+        RecordStore again;
+        open(again);
+        EXPECT_EQ(walk(again), (std::vector<std::vector<Text>>{row("2", "q2", "a2")}));
+    }
+}
+
+// Only the file name's own backslash is turned into a separator: the run directory may hold
+// backslashes of its own.
+TEST_F(RecordStoreTest, BackslashInTheRunDirectory) {
+    const QString run_dir = dir.path() + "/a\\b";
+    ASSERT_TRUE(QDir().mkpath(run_dir));
+    const Text p = to_text(run_dir) + gbk("\\qzv.db");
+    EXPECT_EQ(RecordStore::native_path(p), run_dir + "/qzv.db");
+    RecordStore s;
+    s.open_file(p, gbk("答题数据库"), false, kFields);
+    s.make_current(p);
+    EXPECT_TRUE(s.add_record(row("1", "q", "a")).ok);
+    EXPECT_TRUE(QFile::exists(run_dir + "/qzv.db"));
+}
+
+// Writes by name: each value reaches its own field whatever the file's order, a field the
+// file lacks refuses the write, and the fields not written keep their values.
+TEST_F(RecordStoreTest, NamedWritesAndGuardedCorrections) {
+    const std::vector<Text> fields = {gbk("答案"), gbk("备注"), gbk("编号"), gbk("问题")};
+    RecordStore s;
+    s.open_file(path(), gbk("x"), false, fields);
+    s.make_current(path());
+    ASSERT_TRUE(s.add_named_record(
+                     {{gbk("编号"), Text("1")}, {gbk("问题"), Text("q")}, {gbk("答案"), Text("a")}})
+                    .ok);
+    StoreResult r = s.add_named_record({{gbk("编号"), Text("2")}, {gbk("出处"), Text("x")}});
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.contains(QStringLiteral("出处"))) << r.error.toStdString();
+    s.go_first();
+    ASSERT_EQ(s.record_count(), 1);
+    EXPECT_EQ(s.read_field(gbk("答案")), Text("a"));
+    EXPECT_EQ(s.read_field(gbk("备注")), Text());
+
+    // Another program fills in the note; a version taken before that no longer matches.
+    const RecordVersion before = *s.record_version();
+    {
+        OtherProgram other(native());
+        ASSERT_EQ(other.exec("UPDATE records SET \"备注\"='n'"), SQLITE_OK);
+    }
+    RecordVersion now;
+    r = s.modify_fields(before, {{gbk("问题"), Text("q2")}}, &now);
+    EXPECT_EQ(r.conflict, StoreResult::Conflict::changed);
+    EXPECT_NE(now.fingerprint, before.fingerprint);
+    r = s.modify_fields(now, {{gbk("问题"), Text("q2")}});
+    EXPECT_TRUE(r.ok) << r.error.toStdString();
+    s.go_first();
+    EXPECT_EQ(s.read_field(gbk("问题")), Text("q2"));
+    EXPECT_EQ(s.read_field(gbk("备注")), Text("n"));
+    EXPECT_EQ(s.read_field(gbk("答案")), Text("a"));
+
+    // Gone meanwhile.
+    const RecordVersion last = *s.record_version();
+    ASSERT_TRUE(s.delete_record().ok);
+    ASSERT_TRUE(s.purge_deleted().ok);
+    EXPECT_EQ(s.modify_fields(last, {{gbk("问题"), Text("q3")}}).conflict,
+              StoreResult::Conflict::gone);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // takes nothing on trust: lists come from files a user may have damaged.
 #include "picture_list.h"
 
+#include <QFile>
 #include <QImage>
 #include <climits>
 #include <cstring>
@@ -264,4 +265,15 @@ PictureList make_picture_list(const std::vector<QImage>& pictures) {
         }
     }
     return out;
+}
+
+PictureList read_picture_file(const QString& native_path) {
+    QFile file(native_path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const qint64 size = file.size();
+    if (size <= 0 || size > kMaxPictureFileBytes) return {};
+    // As far as the size said when opened: a file that grows meanwhile is not read without end.
+    PictureList bytes = file.read(size);
+    if (file.error() != QFileDevice::NoError) return {};
+    return bytes;
 }

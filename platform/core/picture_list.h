@@ -7,6 +7,7 @@
 #include <vector>
 
 class QImage;
+class QString;
 
 // One buffer holding all pictures of one list. Layout, little-endian, offsets from byte 0:
 //   0  "MITL", then 00 00 00 FF
@@ -50,3 +51,9 @@ QByteArray picture_at(const PictureList& list, int index);
 // colour without alpha. Empty for no pictures, pictures of differing or null size, or a list
 // too large for the layout's fields.
 PictureList make_picture_list(const std::vector<QImage>& pictures);
+
+// The whole of a picture-list file, as it stands, for picture_at to read. Empty when the file
+// is missing, unreadable or larger than kMaxPictureFileBytes: no list of the pages comes near
+// that size, and a larger file would only eat the memory of the program.
+inline constexpr qint64 kMaxPictureFileBytes = qint64{64} << 20;
+PictureList read_picture_file(const QString& native_path);

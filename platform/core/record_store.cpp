@@ -4,21 +4,22 @@
 #include "record_store.h"
 
 #include <QFileInfo>
+#include <QStringList>
 #include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <string_view>
+#include <thread>
 
 namespace {
 
-constexpr int kBusyWaitMs = 3000;  // a second copy of the program waits this long for the lock
+using Clock = std::chrono::steady_clock;
 
 // Generations are unique across files and reopenings, so a cache made from one copy of
 // records never matches another.
 std::uint64_t next_generation() {
     static std::uint64_t counter = 0;
     return ++counter;
-}
-
-QString sqlite_message(sqlite3* db) {
-    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("无法打开文件");
 }
 
 std::string quote_ident(const Text& name) {
@@ -36,32 +37,126 @@ struct Statement {
         if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) st = nullptr;
     }
     ~Statement() { sqlite3_finalize(st); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
     bool bind_text(int i, const Text& v) {
         std::string u = text_to_utf8(v);
         return sqlite3_bind_text(st, i, u.data(), static_cast<int>(u.size()), SQLITE_TRANSIENT) ==
                SQLITE_OK;
     }
-    // Binds one value per field from parameter 1 on, a missing value as the empty text, and
-    // returns the values bound.
-    std::vector<Text> bind_row(const std::vector<Text>& values, size_t n) {
-        std::vector<Text> row(n);
-        for (size_t i = 0; i < n && i < values.size(); ++i) row[i] = values[i];
-        for (size_t i = 0; i < n; ++i) bind_text(static_cast<int>(i) + 1, row[i]);
-        return row;
-    }
 };
 
-bool exec(sqlite3* db, const char* sql) {
-    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+int exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
 }
 
-Text column_text(sqlite3_stmt* st, int i) {
-    const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-    int n = sqlite3_column_bytes(st, i);
-    return p ? text_from_utf8(std::string_view(p, static_cast<size_t>(n))) : Text();
+// One write, all or nothing. BEGIN IMMEDIATE takes the write lock at once, so the one wait
+// for another program's lock happens here and the reads inside see what is then written.
+class Transaction {
+  public:
+    explicit Transaction(sqlite3* db) : db_(db) {}
+    ~Transaction() {
+        if (open_) exec(db_, "ROLLBACK");
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    int begin() {
+        const int rc = exec(db_, "BEGIN IMMEDIATE");
+        open_ = rc == SQLITE_OK;
+        return rc;
+    }
+    int commit() {
+        const int rc = exec(db_, "COMMIT");
+        if (rc == SQLITE_OK) open_ = false;
+        return rc;
+    }
+
+  private:
+    sqlite3* db_;
+    bool open_ = false;
+};
+
+std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
+    return h ^ (v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
 }
+
+std::uint64_t hash_bytes(const void* p, int n) {
+    if (!p || n <= 0) return 0;
+    return std::hash<std::string_view>{}(
+        std::string_view(static_cast<const char*>(p), static_cast<size_t>(n)));
+}
+
+// Reads columns first .. first + n - 1 of the statement's row: appends each value as Text
+// (what a reader of the field gets) and returns the row's fingerprint, taken from the stored
+// type and bytes before any conversion.
+std::uint64_t read_row(sqlite3_stmt* st, int first, size_t n, std::vector<Text>& out) {
+    std::uint64_t h = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const int c = first + static_cast<int>(i);
+        const int type = sqlite3_column_type(st, c);
+        h = mix(h, static_cast<std::uint64_t>(type));
+        switch (type) {
+            case SQLITE_INTEGER:
+                h = mix(h, static_cast<std::uint64_t>(sqlite3_column_int64(st, c)));
+                break;
+            case SQLITE_FLOAT: {
+                const double d = sqlite3_column_double(st, c);
+                std::uint64_t bits;
+                std::memcpy(&bits, &d, sizeof bits);
+                h = mix(h, bits);
+                break;
+            }
+            case SQLITE_TEXT:
+            case SQLITE_BLOB: {
+                const void* p = sqlite3_column_blob(st, c);
+                const int bytes = sqlite3_column_bytes(st, c);
+                h = mix(mix(h, static_cast<std::uint64_t>(bytes)), hash_bytes(p, bytes));
+                break;
+            }
+            default:
+                break;
+        }
+        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+        const int bytes = sqlite3_column_bytes(st, c);
+        out.push_back(p ? text_from_utf8(std::string_view(p, static_cast<size_t>(bytes))) : Text());
+    }
+    return h;
+}
+
+StoreResult failure(QString why, QString detail = {}) {
+    return StoreResult{false, std::move(why), std::move(detail)};
+}
+
+bool is_lock(int code) {
+    return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED;
+}
+
+constexpr int kNoRecordTable = SQLITE_NOTADB;  // a database without our table is no record file
 
 }  // namespace
+
+QString store_failure_cause(int code) {
+    if (code == SQLITE_READONLY_DBMOVED) return QStringLiteral("文件已不存在（被删除或移走了）");
+    switch (code & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return QStringLiteral("文件被其他程序占用，请稍后再试");
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+            return QStringLiteral("文件是只读的，不能写入");
+        case SQLITE_FULL:
+            return QStringLiteral("磁盘已满");
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+            return QStringLiteral("不是记录文件，或已损坏");
+        case SQLITE_CANTOPEN:
+            return QStringLiteral("无法打开文件");
+        case SQLITE_IOERR:
+            return QStringLiteral("读写文件时出错");
+        default:
+            return QStringLiteral("写入失败");
+    }
+}
 
 int RecordTable::field_index(const Text& name) const {
     for (size_t i = 0; i < fields.size(); ++i)
@@ -70,21 +165,67 @@ int RecordTable::field_index(const Text& name) const {
 }
 
 struct RecordStore::File {
+    RecordStore* owner = nullptr;
     QString path;
     sqlite3* db = nullptr;
-    QString unusable;  // why this file cannot be written; empty when it can
+    // Fields to create the file with when it is missing or empty; none opens it as it is.
+    std::vector<Text> fields_if_missing;
+    StoreResult unusable;        // why this file cannot be used; ok when it can
+    bool retry_on_walk = false;  // the last open failed for a lock only
     // Shared with readers that keep a snapshot (the search and its list); a write copies the
     // rows first when someone still holds them, so a snapshot never changes under its holder.
     std::shared_ptr<RecordTable> table = std::make_shared<RecordTable>();
     std::vector<bool> marked;  // deleted in the file, still in the copy until purged
     std::uint64_t generation = 0;
     sqlite3_int64 data_version = -1;
+    // Until when a statement may wait for another program's lock; see allow_wait.
+    Clock::time_point deadline{};
+    bool waited = false;
 
-    ~File() { sqlite3_close(db); }
+    ~File() { close_db(); }
+
+    void close_db() {
+        sqlite3_close(db);
+        db = nullptr;
+    }
+
+    // The statements from here on share one wait of at most ms for other programs' locks.
+    void allow_wait(int ms) {
+        deadline = Clock::now() + std::chrono::milliseconds(std::max(ms, 0));
+        waited = false;
+    }
+
+    static int on_busy(void* arg, int) {
+        File* f = static_cast<File*>(arg);
+        const auto now = Clock::now();
+        if (now >= f->deadline) return 0;
+        if (!f->waited) {
+            f->waited = true;
+            if (f->owner->trace) f->owner->trace("wait", to_text(f->path));
+        }
+        std::this_thread::sleep_for(
+            std::min<Clock::duration>(std::chrono::milliseconds(10), f->deadline - now));
+        return 1;
+    }
+
+    StoreResult db_failure(int code) const {
+        const QString reason =
+            db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code));
+        return failure(store_failure_cause(code), QStringLiteral("%1（%2）").arg(reason, path));
+    }
+    StoreResult db_failure() const { return db_failure(sqlite3_extended_errcode(db)); }
 
     RecordTable& writable() {
         if (table.use_count() > 1) table = std::make_shared<RecordTable>(*table);
         return *table;
+    }
+
+    // The path no longer names the file that is open: deleted, renamed or replaced.
+    bool moved() const {
+        int has_moved = 0;
+        return db &&
+               sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &has_moved) == SQLITE_OK &&
+               has_moved != 0;
     }
 
     sqlite3_int64 read_data_version() {
@@ -93,80 +234,145 @@ struct RecordStore::File {
         return -1;
     }
 
-    bool load() {
+    // Reads the whole table into a new copy; SQLITE_OK, or why it could not.
+    int load() {
+        // One read transaction, so the fields, the rows and the version belong together.
+        int rc = exec(db, "BEGIN");
+        if (rc != SQLITE_OK) return rc;
+        rc = read_all();
+        if (rc == SQLITE_OK) data_version = read_data_version();
+        exec(db, rc == SQLITE_OK ? "COMMIT" : "ROLLBACK");
+        return rc;
+    }
+
+    int read_all() {
         RecordTable t;
         {
             Statement info(db, "PRAGMA table_info(records)");
-            if (!info.st) return false;
-            while (sqlite3_step(info.st) == SQLITE_ROW) t.fields.push_back(column_text(info.st, 1));
+            if (!info.st) return sqlite3_extended_errcode(db);
+            int rc;
+            while ((rc = sqlite3_step(info.st)) == SQLITE_ROW) {
+                const char* name = reinterpret_cast<const char*>(sqlite3_column_text(info.st, 1));
+                t.fields.push_back(name ? text_from_utf8(name) : Text());
+            }
+            if (rc != SQLITE_DONE) return rc;
         }
-        if (t.fields.empty()) return false;
+        if (t.fields.empty()) return kNoRecordTable;
         Statement rows(db, "SELECT rowid, * FROM records ORDER BY rowid");
-        if (!rows.st) return false;
+        if (!rows.st) return sqlite3_extended_errcode(db);
         int rc;
         while ((rc = sqlite3_step(rows.st)) == SQLITE_ROW) {
             t.rowids.push_back(sqlite3_column_int64(rows.st, 0));
-            for (size_t i = 0; i < t.fields.size(); ++i)
-                t.cells.push_back(column_text(rows.st, static_cast<int>(i) + 1));
+            t.fingerprints.push_back(read_row(rows.st, 1, t.fields.size(), t.cells));
         }
-        if (rc != SQLITE_DONE) return false;
+        if (rc != SQLITE_DONE) return rc;
         table = std::make_shared<RecordTable>(std::move(t));
         marked.assign(table->row_count(), false);
         generation = next_generation();
-        data_version = read_data_version();
-        return true;
+        return SQLITE_OK;
     }
 
-    bool create(const std::vector<Text>& fields) {
-        std::string sql = "CREATE TABLE records(";
-        for (size_t i = 0; i < fields.size(); ++i)
-            sql += (i ? ", " : "") + quote_ident(fields[i]) + " TEXT NOT NULL DEFAULT ''";
-        sql += ")";
-        return exec(db, sql.c_str());
+    // The record with this rowid as the file holds it now; found says whether there is one.
+    int fetch_row(sqlite3_int64 rowid, std::vector<Text>& cells, std::uint64_t& fingerprint,
+                  bool& found) {
+        Statement s(db, "SELECT * FROM records WHERE rowid=?");
+        if (!s.st) return sqlite3_extended_errcode(db);
+        sqlite3_bind_int64(s.st, 1, rowid);
+        const int rc = sqlite3_step(s.st);
+        found = rc == SQLITE_ROW;
+        if (rc == SQLITE_DONE) return SQLITE_OK;
+        if (rc != SQLITE_ROW) return rc;
+        // The columns as this query sees them; a table changed by another program since the
+        // copy was read has other fields, and then the copy is read again anyway.
+        cells.clear();
+        fingerprint = read_row(s.st, 0, static_cast<size_t>(sqlite3_column_count(s.st)), cells);
+        return SQLITE_OK;
     }
 
-    void open(const std::vector<Text>& fields_if_missing) {
-        QFileInfo fi(path);
-        const bool exists = fi.exists();
+    // Puts a row just written into the copy, or drops the copy when it no longer matches the
+    // file (another program changed the fields), so the next walk reads it again.
+    void keep_row(sqlite3_int64 rowid, std::vector<Text>&& cells, std::uint64_t fingerprint) {
+        RecordTable& t = writable();
+        if (cells.size() != t.fields.size()) {
+            data_version = -1;
+            return;
+        }
+        const auto at = std::lower_bound(t.rowids.begin(), t.rowids.end(), rowid);
+        const size_t r = static_cast<size_t>(at - t.rowids.begin());
+        const size_t n = t.fields.size();
+        if (at != t.rowids.end() && *at == rowid) {
+            for (size_t i = 0; i < n; ++i) t.cells[r * n + i] = std::move(cells[i]);
+            t.fingerprints[r] = fingerprint;
+        } else {
+            t.rowids.insert(at, rowid);
+            t.fingerprints.insert(t.fingerprints.begin() + static_cast<std::ptrdiff_t>(r),
+                                  fingerprint);
+            t.cells.insert(t.cells.begin() + static_cast<std::ptrdiff_t>(r * n),
+                           std::make_move_iterator(cells.begin()),
+                           std::make_move_iterator(cells.end()));
+            marked.insert(marked.begin() + static_cast<std::ptrdiff_t>(r), false);
+        }
+        generation = next_generation();
+    }
+
+    void fail_open(int code) {
+        unusable = db_failure(code);
+        retry_on_walk = is_lock(code);
+        close_db();
+    }
+
+    // Opens the file at path afresh; the copy then holds what the file holds, or nothing.
+    void open() {
+        close_db();
+        unusable = {};
+        retry_on_walk = false;
+        table = std::make_shared<RecordTable>();
+        marked.clear();
+        generation = next_generation();
+        data_version = -1;
+
+        const bool exists = QFileInfo::exists(path);
         if (!exists && fields_if_missing.empty()) {
-            unusable = QStringLiteral("文件不存在：%1").arg(path);
+            unusable = failure(QStringLiteral("文件不存在"), path);
             return;
         }
-        QByteArray p = path.toUtf8();
-        int flags = SQLITE_OPEN_READWRITE | (exists ? 0 : SQLITE_OPEN_CREATE);
-        if (sqlite3_open_v2(p.constData(), &db, flags, nullptr) != SQLITE_OK) {
-            sqlite3_close(db);
-            db = nullptr;
+        const QByteArray p = path.toUtf8();
+        int rc = sqlite3_open_v2(
+            p.constData(), &db, SQLITE_OPEN_READWRITE | (exists ? 0 : SQLITE_OPEN_CREATE), nullptr);
+        if (rc != SQLITE_OK && exists) {
             // A file we may read but not write still shows its records.
-            if (exists &&
-                sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-                unusable = QStringLiteral("无法打开文件：%1").arg(path);
-                sqlite3_close(db);
-                db = nullptr;
-                return;
-            }
+            close_db();
+            rc = sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
         }
-        if (!db) {
-            unusable = QStringLiteral("无法创建文件：%1").arg(path);
-            return;
-        }
-        sqlite3_busy_timeout(db, kBusyWaitMs);
+        if (rc != SQLITE_OK) return fail_open(rc);
         sqlite3_extended_result_codes(db, 1);
-        // Nothing is written to a file until it has shown itself to be a record file (or
-        // to be new or empty), so a foreign file is never touched.
-        if (exists && fi.size() > 0) {
-            if (!load()) {
-                unusable = QStringLiteral("不是可读的记录文件：%1").arg(path);
-                sqlite3_close(db);
-                db = nullptr;
-                return;
-            }
-        } else if (fields_if_missing.empty() || !create(fields_if_missing) || !load()) {
-            unusable = QStringLiteral("无法创建记录文件：%1（%2）").arg(path, sqlite_message(db));
-            sqlite3_close(db);
-            db = nullptr;
-            return;
+        sqlite3_busy_handler(db, on_busy, this);
+
+        // Let SQLite read the file before judging it: a journal left by a crash is rolled
+        // back by this first read, so a file whose making was cut short reads as the empty
+        // database it was. Its size on disk says nothing until then.
+        int objects = -1;
+        {
+            Statement s(db, "SELECT count(*) FROM sqlite_master");
+            if (!s.st) return fail_open(sqlite3_extended_errcode(db));
+            rc = sqlite3_step(s.st);
+            if (rc != SQLITE_ROW) return fail_open(rc);
+            objects = sqlite3_column_int(s.st, 0);
         }
+        // Nothing is written to a file until it has shown itself to be a record file (or to
+        // be new or empty), so a foreign file is never touched.
+        if (objects == 0) {
+            if (fields_if_missing.empty()) return fail_open(kNoRecordTable);
+            std::string sql = "CREATE TABLE records(";
+            for (size_t i = 0; i < fields_if_missing.size(); ++i)
+                sql += (i ? ", " : "") + quote_ident(fields_if_missing[i]) +
+                       " TEXT NOT NULL DEFAULT ''";
+            sql += ")";
+            rc = exec(db, sql.c_str());
+            if (rc != SQLITE_OK) return fail_open(sqlite3_extended_errcode(db));
+        }
+        rc = load();
+        if (rc != SQLITE_OK) return fail_open(rc);
         exec(db, "PRAGMA synchronous=FULL");
     }
 };
@@ -176,7 +382,8 @@ RecordStore::~RecordStore() = default;
 
 QString RecordStore::native_path(const Text& path) {
     QString p = to_qstring(path);
-    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const qsizetype i = p.lastIndexOf(QLatin1Char('\\'));
+    if (i >= 0) p[i] = QLatin1Char('/');
     return p;
 }
 
@@ -187,16 +394,15 @@ bool RecordStore::open_file(const Text& path, const Text& alias, bool,
     auto it = files_.find(native);
     if (it == files_.end()) {
         auto f = std::make_unique<File>();
+        f->owner = this;
         f->path = native;
-        f->open(fields_if_missing);
+        f->fields_if_missing = fields_if_missing;
+        f->allow_wait(lock_wait_ms_);
+        f->open();
         it = files_.emplace(native, std::move(f)).first;
-    } else if (!it->second->db) {
-        // Not usable last time: look again, the file may have been put in place since.
-        it->second->unusable.clear();
-        it->second->open(fields_if_missing);
-        if (current_ == it->second.get()) cursor_ = 0;
     } else {
-        refresh_if_changed(*it->second);
+        if (!fields_if_missing.empty()) it->second->fields_if_missing = fields_if_missing;
+        refresh_if_changed(*it->second, lock_wait_ms_);
     }
     aliases_[alias] = native;
     return it->second->db != nullptr;
@@ -231,16 +437,25 @@ bool RecordStore::is_open(const Text& alias) const {
     return aliases_.count(alias) != 0;
 }
 
-void RecordStore::refresh_if_changed(File& f) {
-    // data_version moves only when another connection committed; our own writes keep the
-    // copy current themselves.
+void RecordStore::refresh_if_changed(File& f, int wait_ms) {
+    f.allow_wait(wait_ms);
+    if (!f.db ? (wait_ms > 0 || f.retry_on_walk) : f.moved()) {
+        // Not usable last time, or deleted meanwhile: look again. A quiz file comes back
+        // empty with its fields, so the next question typed is kept.
+        f.open();
+        if (current_ == &f) cursor_ = 0;
+        return;
+    }
     if (!f.db) return;
-    if (f.read_data_version() != f.data_version) f.load();
+    // data_version moves only when another connection committed; our own writes keep the
+    // copy current themselves. A file locked now is walked as last read.
+    const sqlite3_int64 v = f.read_data_version();
+    if (v >= 0 && v != f.data_version) f.load();
 }
 
 void RecordStore::go_first() {
     cursor_ = 0;
-    if (current_) refresh_if_changed(*current_);
+    if (current_) refresh_if_changed(*current_, 0);
 }
 
 int RecordStore::record_count() const {
@@ -257,42 +472,87 @@ void RecordStore::skip_next() {
     if (current_ && cursor_ < current_->table->row_count()) ++cursor_;
 }
 
-namespace {
-StoreResult failure(QString why) {
-    return StoreResult{false, std::move(why)};
-}
-}  // namespace
-
-RecordStore::File* RecordStore::file_for_write(bool on_record, StoreResult& why) const {
+RecordStore::File* RecordStore::file_for_write(bool on_record, StoreResult& why) {
     File* f = current_;
-    if (!f)
+    if (!f) {
         why = failure(QStringLiteral("没有打开的记录文件"));
-    else if (!f->db)
-        why = failure(f->unusable);
-    else if (on_record && cursor_ >= f->table->row_count())
+        return nullptr;
+    }
+    // One wait for the whole write, the opening again included.
+    f->allow_wait(lock_wait_ms_);
+    if (!f->db || f->moved()) {
+        f->open();
+        cursor_ = 0;
+        if (!f->db) {
+            why = f->unusable;
+            return nullptr;
+        }
+        if (on_record) {
+            // The walk stood on a record of the file that was there before.
+            why = failure(QStringLiteral("这条记录已不在文件中"));
+            why.conflict = StoreResult::Conflict::gone;
+            return nullptr;
+        }
+    }
+    if (on_record && cursor_ >= f->table->row_count()) {
         why = failure(QStringLiteral("没有当前记录"));
-    else
-        return f;
-    return nullptr;
+        return nullptr;
+    }
+    return f;
 }
+
+namespace {
+
+StoreResult missing_field(const Text& field, const RecordTable& t, const QString& path) {
+    QStringList have;
+    for (const Text& f : t.fields) have << to_qstring(f);
+    return failure(
+        QStringLiteral("记录文件里没有“%1”字段").arg(to_qstring(field)),
+        QStringLiteral("文件的字段：%1（%2）").arg(have.join(QStringLiteral("、")), path));
+}
+
+}  // namespace
 
 StoreResult RecordStore::add_record(const std::vector<Text>& values) {
     StoreResult why;
     File* f = file_for_write(false, why);
     if (!f) return why;
-    const size_t n = f->table->fields.size();
-    std::string sql = "INSERT INTO records VALUES(";
-    for (size_t i = 0; i < n; ++i) sql += i ? ",?" : "?";
-    sql += ")";
-    Statement s(f->db, sql);
-    if (!s.st) return failure(sqlite_message(f->db));
-    std::vector<Text> row = s.bind_row(values, n);
-    if (sqlite3_step(s.st) != SQLITE_DONE) return failure(sqlite_message(f->db));
-    RecordTable& t = f->writable();
-    t.rowids.push_back(sqlite3_last_insert_rowid(f->db));
-    for (auto& v : row) t.cells.push_back(std::move(v));
-    f->marked.push_back(false);
-    f->generation = next_generation();
+    std::vector<FieldValue> named;
+    for (size_t i = 0; i < f->table->fields.size(); ++i)
+        named.push_back({f->table->fields[i], i < values.size() ? values[i] : Text()});
+    return add_named_record(named);
+}
+
+StoreResult RecordStore::add_named_record(const std::vector<FieldValue>& values) {
+    StoreResult why;
+    File* f = file_for_write(false, why);
+    if (!f) return why;
+    std::string names, marks;
+    for (const FieldValue& v : values) {
+        if (f->table->field_index(v.field) < 0) return missing_field(v.field, *f->table, f->path);
+        names += (names.empty() ? "" : ",") + quote_ident(v.field);
+        marks += marks.empty() ? "?" : ",?";
+    }
+    const std::string sql = values.empty()
+                                ? std::string("INSERT INTO records DEFAULT VALUES")
+                                : "INSERT INTO records(" + names + ") VALUES(" + marks + ")";
+    Transaction tx(f->db);
+    if (tx.begin() != SQLITE_OK) return f->db_failure();
+    std::vector<Text> cells;
+    std::uint64_t fingerprint = 0;
+    bool found = false;
+    sqlite3_int64 rowid = 0;
+    {
+        Statement s(f->db, sql);
+        if (!s.st) return f->db_failure();
+        for (size_t i = 0; i < values.size(); ++i)
+            s.bind_text(static_cast<int>(i) + 1, values[i].value);
+        if (sqlite3_step(s.st) != SQLITE_DONE) return f->db_failure();
+        rowid = sqlite3_last_insert_rowid(f->db);
+    }
+    if (f->fetch_row(rowid, cells, fingerprint, found) != SQLITE_OK) return f->db_failure();
+    if (tx.commit() != SQLITE_OK) return f->db_failure();
+    f->keep_row(rowid, std::move(cells), fingerprint);
     return {};
 }
 
@@ -300,19 +560,65 @@ StoreResult RecordStore::modify_record(const std::vector<Text>& values) {
     StoreResult why;
     File* f = file_for_write(true, why);
     if (!f) return why;
-    const size_t n = f->table->fields.size();
+    const RecordTable& t = *f->table;
+    std::vector<FieldValue> named;
+    for (size_t i = 0; i < t.fields.size(); ++i)
+        named.push_back({t.fields[i], i < values.size() ? values[i] : Text()});
+    // Replaces every value, whatever the record holds now.
+    RecordVersion now;
+    RecordVersion base{t.rowids[cursor_], t.fingerprints[cursor_]};
+    StoreResult r = modify_fields(base, named, &now);
+    if (r.conflict == StoreResult::Conflict::changed) r = modify_fields(now, named);
+    return r;
+}
+
+std::optional<RecordVersion> RecordStore::record_version() const {
+    if (!current_ || cursor_ >= current_->table->row_count()) return std::nullopt;
+    return RecordVersion{current_->table->rowids[cursor_], current_->table->fingerprints[cursor_]};
+}
+
+StoreResult RecordStore::modify_fields(const RecordVersion& base,
+                                       const std::vector<FieldValue>& values,
+                                       RecordVersion* current) {
+    StoreResult why;
+    File* f = file_for_write(false, why);
+    if (!f) return why;
     std::string sql = "UPDATE records SET ";
-    for (size_t i = 0; i < n; ++i) sql += (i ? ", " : "") + quote_ident(f->table->fields[i]) + "=?";
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (f->table->field_index(values[i].field) < 0)
+            return missing_field(values[i].field, *f->table, f->path);
+        sql += (i ? ", " : "") + quote_ident(values[i].field) + "=?";
+    }
     sql += " WHERE rowid=?";
-    Statement s(f->db, sql);
-    if (!s.st) return failure(sqlite_message(f->db));
-    std::vector<Text> row = s.bind_row(values, n);
-    sqlite3_bind_int64(s.st, static_cast<int>(n) + 1, f->table->rowids[cursor_]);
-    if (sqlite3_step(s.st) != SQLITE_DONE) return failure(sqlite_message(f->db));
-    if (sqlite3_changes(f->db) != 1) return failure(QStringLiteral("这条记录已不在文件中"));
-    RecordTable& t = f->writable();
-    for (size_t i = 0; i < n; ++i) t.cells[cursor_ * n + i] = std::move(row[i]);
-    f->generation = next_generation();
+
+    Transaction tx(f->db);
+    if (tx.begin() != SQLITE_OK) return f->db_failure();
+    std::vector<Text> cells;
+    std::uint64_t fingerprint = 0;
+    bool found = false;
+    if (f->fetch_row(base.row, cells, fingerprint, found) != SQLITE_OK) return f->db_failure();
+    if (!found || fingerprint != base.fingerprint) {
+        // Another program deleted or changed the record since: nothing is written, and the
+        // copy is read again at the next walk.
+        f->data_version = -1;
+        StoreResult r = failure(found ? QStringLiteral("这条记录已被其他程序修改")
+                                      : QStringLiteral("这条记录已不在文件中"));
+        r.conflict = found ? StoreResult::Conflict::changed : StoreResult::Conflict::gone;
+        if (current) *current = RecordVersion{base.row, fingerprint};
+        return r;
+    }
+    if (!values.empty()) {
+        Statement s(f->db, sql);
+        if (!s.st) return f->db_failure();
+        for (size_t i = 0; i < values.size(); ++i)
+            s.bind_text(static_cast<int>(i) + 1, values[i].value);
+        sqlite3_bind_int64(s.st, static_cast<int>(values.size()) + 1, base.row);
+        if (sqlite3_step(s.st) != SQLITE_DONE) return f->db_failure();
+        if (f->fetch_row(base.row, cells, fingerprint, found) != SQLITE_OK) return f->db_failure();
+    }
+    if (tx.commit() != SQLITE_OK) return f->db_failure();
+    if (current) *current = RecordVersion{base.row, fingerprint};
+    f->keep_row(base.row, std::move(cells), fingerprint);
     return {};
 }
 
@@ -321,9 +627,9 @@ StoreResult RecordStore::delete_record() {
     File* f = file_for_write(true, why);
     if (!f) return why;
     Statement s(f->db, "DELETE FROM records WHERE rowid=?");
-    if (!s.st) return failure(sqlite_message(f->db));
+    if (!s.st) return f->db_failure();
     sqlite3_bind_int64(s.st, 1, f->table->rowids[cursor_]);
-    if (sqlite3_step(s.st) != SQLITE_DONE) return failure(sqlite_message(f->db));
+    if (sqlite3_step(s.st) != SQLITE_DONE) return f->db_failure();
     // The record is gone from the file; the copy drops it at purge_deleted, so the walk
     // that deleted it keeps its place meanwhile.
     f->marked[cursor_] = true;
@@ -341,11 +647,13 @@ StoreResult RecordStore::purge_deleted() {
         if (f->marked[r]) continue;
         if (out != r) {
             t.rowids[out] = t.rowids[r];
+            t.fingerprints[out] = t.fingerprints[r];
             for (size_t i = 0; i < n; ++i) t.cells[out * n + i] = std::move(t.cells[r * n + i]);
         }
         ++out;
     }
     t.rowids.resize(out);
+    t.fingerprints.resize(out);
     t.cells.resize(out * n);
     f->marked.assign(out, false);
     f->generation = next_generation();

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "text.h"
@@ -16,7 +17,27 @@
 // Outcome of a write. The store never shows anything; the caller decides what the user sees.
 struct StoreResult {
     bool ok = true;
-    QString error;  // why the write failed, in Chinese, for a message box
+    QString error;   // why the write failed, in Chinese words a player understands
+    QString detail;  // the file and SQLite's own reason, for the curious; may be empty
+    // A guarded correction (modify_fields) that found its record gone from the file, or
+    // changed since the version it started from.
+    enum class Conflict { none, gone, changed } conflict = Conflict::none;
+};
+
+// The cause of a failed record operation in Chinese, from SQLite's (extended) result code.
+QString store_failure_cause(int sqlite_code);
+
+// One stored version of a record: its row and a fingerprint of every value it holds, types
+// and bytes included, so that any change made to it since (by whatever program) shows.
+struct RecordVersion {
+    std::int64_t row = 0;
+    std::uint64_t fingerprint = 0;
+};
+
+// A value for the field of that name.
+struct FieldValue {
+    Text field;
+    Text value;
 };
 
 // The records of one file as they stand after the last write or reload: rows in file order,
@@ -24,7 +45,8 @@ struct StoreResult {
 struct RecordTable {
     std::vector<Text> fields;
     std::vector<sqlite3_int64> rowids;
-    std::vector<Text> cells;  // rowids.size() * fields.size()
+    std::vector<std::uint64_t> fingerprints;  // one per row, see RecordVersion
+    std::vector<Text> cells;                  // rowids.size() * fields.size()
     int field_index(const Text& name) const;
     const Text& cell(size_t row, size_t field) const { return cells[row * fields.size() + field]; }
     size_t row_count() const { return rowids.size(); }
@@ -37,26 +59,47 @@ class RecordStore {
     RecordStore(const RecordStore&) = delete;
     RecordStore& operator=(const RecordStore&) = delete;
 
-    // path is the run directory followed by a file name that begins with a backslash; the
-    // backslashes are turned into the directory separator here. A missing file is created
-    // with fields_if_missing when that is given, and otherwise opens as an empty store that
-    // is not created. An existing file that is no record file opens empty and is never
-    // written. Opening a path already open keeps it open and re-reads what others changed.
+    // path is the run directory followed by a file name that begins with a backslash; that
+    // backslash, the last of the path, is turned into the directory separator here, and the
+    // run directory is taken as it stands (a backslash is a legal character in a folder name).
+    // A missing file is created with fields_if_missing when that is given, and otherwise opens
+    // as an empty store that is not created. An existing file is first read by SQLite, which
+    // rolls back what a crash left half done, and judged after: an empty one is created like a
+    // missing one, one that is no record file opens empty and is never written. Opening a path
+    // already open keeps it open, re-reads what others changed, and opens it again when the
+    // path no longer names the open file (deleted or replaced meanwhile).
     bool open_file(const Text& path, const Text& alias, bool flag,
                    const std::vector<Text>& fields_if_missing = {});
     bool make_current(const Text& path);
     bool close_file(const Text& alias);
 
+    // go_first also takes in what other programs wrote, never waiting for their locks (a
+    // locked file is walked as last read), and opens the file again when it was deleted.
     void go_first();
     int record_count() const;
     Text read_field(const Text& name) const;
     void skip_next();
 
-    // Writes act on the current file and are committed before they return.
+    // Writes act on the current file and are committed before they return. A write that
+    // meets another program's lock waits for it once, at most lock_wait_ms. A write first
+    // opens the file again when the last open failed or the file was deleted meanwhile.
+    // add_record and modify_record take one value per field in the file's field order.
     StoreResult add_record(const std::vector<Text>& values);
     StoreResult modify_record(const std::vector<Text>& values);
     StoreResult delete_record();
     StoreResult purge_deleted();
+    // Appends a record from values by field name; fields not named keep their defaults. A
+    // field the file does not have refuses the whole write.
+    StoreResult add_named_record(const std::vector<FieldValue>& values);
+    // The stored version of the record the cursor stands on, as last read; none past the end.
+    std::optional<RecordVersion> record_version() const;
+    // Writes the named fields of the record base names, only if the file still holds it
+    // exactly as base saw it; the record's other fields keep their stored values and types.
+    // Compared and written in one transaction. A record gone or changed meanwhile is reported
+    // through the result's conflict, with nothing written; current then tells the version
+    // the file holds now.
+    StoreResult modify_fields(const RecordVersion& base, const std::vector<FieldValue>& values,
+                              RecordVersion* current = nullptr);
 
     // Fast readers (the search) look at the current file's rows directly. The generation
     // changes whenever those rows change, so caches built from them can tell they are stale.
@@ -69,22 +112,28 @@ class RecordStore {
     QString current_native_path() const;
     bool is_open(const Text& alias) const;
 
-    // Watches open, make-current and close calls (tests and diagnostics).
+    // How long a write or an open waits for another program's lock before it gives up.
+    void set_lock_wait_ms(int ms) { lock_wait_ms_ = ms; }
+    int lock_wait_ms() const { return lock_wait_ms_; }
+
+    // Watches open, make-current and close calls, and each wait for a lock ("wait", with the
+    // file's path) (tests and diagnostics).
     std::function<void(const char* op, const Text& arg)> trace;
 
     static QString native_path(const Text& path);
 
   private:
     struct File;
-    void refresh_if_changed(File& f);
+    void refresh_if_changed(File& f, int wait_ms);
     // The current file when it can be written (and, with on_record, the cursor stands on a
     // record); otherwise null, with the reason in why.
-    File* file_for_write(bool on_record, StoreResult& why) const;
+    File* file_for_write(bool on_record, StoreResult& why);
 
     std::map<QString, std::unique_ptr<File>> files_;  // by native path
     std::map<Text, QString> aliases_;                 // alias -> native path
     File* current_ = nullptr;
     size_t cursor_ = 0;
+    int lock_wait_ms_ = 3000;
 };
 
 // Walks the current file from its first record, as every reader does: visit runs once per

@@ -10,16 +10,18 @@
 
 namespace {
 
-int clamp_count(int n) {
-    return std::clamp(n, 0, PictureTable::kMaxCount);
+// A count for one side of the grid, given the count of the other side.
+int clamp_count(int n, int other) {
+    const int most = PictureTable::kMaxCells / std::max(other, 1);
+    return std::clamp(n, 0, std::min(PictureTable::kMaxCount, most));
 }
 
 }  // namespace
 
 PictureTable::PictureTable(QWidget* parent) : QAbstractScrollArea(parent) {
     setFrameStyle(QFrame::Box | QFrame::Plain);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setBackgroundRole(QPalette::Base);
     row_heights_.assign(1, kDefaultRowHeight);
     column_kinds_.assign(1, 0);
@@ -32,7 +34,7 @@ void PictureTable::clear_grid() {
 }
 
 void PictureTable::set_grid_row_count(int rows) {
-    rows = clamp_count(rows);
+    rows = clamp_count(rows, columns_);
     // Rows keep their cells when the count grows or shrinks: the grid is stored row by row.
     cells_.resize(static_cast<size_t>(rows) * static_cast<size_t>(columns_));
     row_heights_.resize(static_cast<size_t>(rows), kDefaultRowHeight);
@@ -43,7 +45,7 @@ void PictureTable::set_grid_row_count(int rows) {
 }
 
 void PictureTable::set_grid_column_count(int columns) {
-    columns = clamp_count(columns);
+    columns = clamp_count(columns, rows_);
     std::vector<QImage> cells(static_cast<size_t>(rows_) * static_cast<size_t>(columns));
     const int keep = std::min(columns, columns_);
     for (int r = 0; r < rows_; ++r)
@@ -91,7 +93,10 @@ void PictureTable::set_column_width(int width) {
 void PictureTable::set_cell_picture(int row, int column, int, const QByteArray& picture) {
     if (row < 0 || row >= rows_ || column < 0 || column >= columns_) return;
     QImage image;
-    if (!picture.isEmpty()) image.loadFromData(picture);
+    // The pictures of the pages are BMP files: name the format, so no other reader is tried.
+    if (!picture.isEmpty() && !image.loadFromData(picture, "BMP")) image.loadFromData(picture);
+    // Painted often, set once: the form the painter draws fastest with alpha.
+    if (image.hasAlphaChannel()) image.convertTo(QImage::Format_ARGB32_Premultiplied);
     // The decoded image is the grid's own: the caller releases its buffer right after.
     cells_[static_cast<size_t>(row * columns_ + column)] = std::move(image);
     viewport()->update(cell_rect(row, column));
@@ -118,6 +123,32 @@ QRect PictureTable::cell_rect(int row, int column) const {
 }
 
 void PictureTable::update_scroll_range() {
+    show_needed_bars();
+    set_scroll_ranges();
+}
+
+void PictureTable::show_needed_bars() {
+    // The grid decides its bars from its own size at once. Left to the scroll area, they would
+    // follow only once events are processed, and a grid just laid out by a handler would read
+    // (and first paint) with the bars of its old layout.
+    const QRect inner = contentsRect();
+    const int content_width = columns_ * column_width_;
+    const int bar_width = verticalScrollBar()->sizeHint().width();
+    const int bar_height = horizontalScrollBar()->sizeHint().height();
+    bool need_vertical = content_height() > inner.height();
+    const bool need_horizontal = content_width > inner.width() - (need_vertical ? bar_width : 0);
+    if (need_horizontal) need_vertical = content_height() > inner.height() - bar_height;
+    const auto policy = [](bool needed) {
+        return needed ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+    };
+    // A change lays the area out again before it returns.
+    if (verticalScrollBarPolicy() != policy(need_vertical))
+        setVerticalScrollBarPolicy(policy(need_vertical));
+    if (horizontalScrollBarPolicy() != policy(need_horizontal))
+        setHorizontalScrollBarPolicy(policy(need_horizontal));
+}
+
+void PictureTable::set_scroll_ranges() {
     const QSize view = viewport()->size();
     verticalScrollBar()->setRange(0, std::max(0, content_height() - view.height()));
     verticalScrollBar()->setPageStep(view.height());
@@ -206,9 +237,18 @@ void PictureTable::keyPressEvent(QKeyEvent* event) {
     pick(row, column);
 }
 
+bool PictureTable::event(QEvent* event) {
+    const bool handled = QAbstractScrollArea::event(event);
+    // The area has laid out its bars for the old need; now that it is done, decide anew.
+    if (event->type() == QEvent::Resize) update_scroll_range();
+    return handled;
+}
+
 void PictureTable::resizeEvent(QResizeEvent* event) {
+    // Only the viewport's resizes come here, while the area lays out its bars: deciding the
+    // bars from inside that layout would be undone by it, so only the ranges follow.
     QAbstractScrollArea::resizeEvent(event);
-    update_scroll_range();
+    set_scroll_ranges();
 }
 
 void PictureTable::scrollContentsBy(int, int) {

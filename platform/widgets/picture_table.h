@@ -15,8 +15,10 @@ class PictureTable : public QAbstractScrollArea {
     static constexpr int kPictureKind = 6;
     static constexpr int kDefaultRowHeight = 24;
     static constexpr int kDefaultColumnWidth = 72;
-    // Counts are kept within this bound, so a wrong count cannot exhaust memory.
+    // Counts, and the number of cells they make together, are kept within these bounds, so a
+    // wrong count cannot exhaust memory; a count that would pass them is cut down to fit.
     static constexpr int kMaxCount = 10000;
+    static constexpr int kMaxCells = 1000000;
 
     explicit PictureTable(QWidget* parent = nullptr);
 
@@ -55,6 +57,7 @@ class PictureTable : public QAbstractScrollArea {
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 
@@ -63,6 +66,8 @@ class PictureTable : public QAbstractScrollArea {
     int content_height() const;
     void pick(int row, int column);
     void update_scroll_range();
+    void show_needed_bars();
+    void set_scroll_ranges();
 
     int rows_ = 1;
     int columns_ = 1;

@@ -83,10 +83,26 @@ void ReportModel::materialize() {
     source_columns_.clear();
 }
 
+namespace {
+
+// A cell shows at most this many bytes of its text, followed by an ellipsis: far more than the
+// widest column (or a tooltip) shows, so a question of megabytes is converted, laid out and
+// drawn at the cost of a short one.
+constexpr qsizetype kShownBytes = 4096;
+
+QString shown_text(const Text& t) {
+    if (t.size() <= kShownBytes) return to_qstring(t);
+    qsizetype end = 0;
+    while (end < kShownBytes) end += char_length_at(t.constData() + end, t.size() - end);
+    return to_qstring(t.left(end)) + QChar(0x2026);
+}
+
+}  // namespace
+
 QVariant ReportModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
     if (!index.isValid() || index.row() >= items_ || index.column() >= columnCount()) return {};
-    return to_qstring(cell(index.row(), index.column()));
+    return shown_text(cell(index.row(), index.column()));
 }
 
 QVariant ReportModel::headerData(int section, Qt::Orientation o, int role) const {

@@ -19,7 +19,7 @@ void on_terminate(int) {
     [[maybe_unused]] ssize_t n = write(term_pipe[1], &c, 1);
 }
 
-bool catch_termination() {
+bool install_handlers() {
     if (term_pipe[0] >= 0) return true;
     if (pipe(term_pipe) != 0) return false;
     struct sigaction sa = {};
@@ -32,8 +32,12 @@ bool catch_termination() {
 
 }  // namespace
 
+void catch_termination_requests() {
+    install_handlers();
+}
+
 void on_termination_request(QObject* owner, std::function<void()> on_request) {
-    if (!catch_termination()) return;
+    if (!install_handlers()) return;
     auto* notifier = new QSocketNotifier(term_pipe[0], QSocketNotifier::Read, owner);
     QObject::connect(notifier, &QSocketNotifier::activated, owner,
                      [request = std::move(on_request)] {
@@ -44,6 +48,8 @@ void on_termination_request(QObject* owner, std::function<void()> on_request) {
 }
 
 #else
+
+void catch_termination_requests() {}
 
 void on_termination_request(QObject*, std::function<void()>) {}
 

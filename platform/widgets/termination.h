@@ -6,6 +6,10 @@
 
 class QObject;
 
+// Starts catching termination requests; call first thing, so one that comes during start-up
+// waits for the message loop instead of killing the process.
+void catch_termination_requests();
+
 // Runs on_request on the UI thread when the process is asked to terminate. The hook lives as
 // long as owner. Does nothing where the system has no such requests.
 void on_termination_request(QObject* owner, std::function<void()> on_request);

@@ -10,8 +10,11 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QTimer>
 #include <QToolButton>
+#include <limits>
 
 #include "picture_table.h"
 #include "report_list.h"
@@ -28,12 +31,29 @@ std::function<void(QDialog*)>& modal_hook() {
     return hook;
 }
 
+// A button whose picture covers its face: the caption stays its text (for the accessibility
+// name and for code that reads it) but is not drawn, as with a picture button on Windows.
+class PictureButton : public QPushButton {
+  public:
+    using QPushButton::QPushButton;
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.text.clear();
+        painter.drawControl(QStyle::CE_PushButton, option);
+    }
+};
+
 QWidget* make_widget(const ControlSpec& s, QWidget* parent) {
     const QString caption = QString::fromUtf8(s.caption);
     switch (s.kind) {
         case ControlKind::ExtLabel: {
             auto* l = new ExtLabel(caption, parent);
             l->setTextFormat(Qt::PlainText);
+            l->setWordWrap((s.flags & kWrap) != 0);
             return l;
         }
         case ControlKind::Label:
@@ -45,7 +65,8 @@ QWidget* make_widget(const ControlSpec& s, QWidget* parent) {
             return l;
         }
         case ControlKind::PictureButton: {
-            auto* b = new QPushButton(caption, parent);
+            auto* b =
+                s.picture ? new PictureButton(caption, parent) : new QPushButton(caption, parent);
             if (s.picture) {
                 b->setIcon(QIcon(QString::fromUtf8(s.picture)));
                 // The picture fills the button but for its frame.
@@ -61,7 +82,11 @@ QWidget* make_widget(const ControlSpec& s, QWidget* parent) {
         case ControlKind::GroupBox:
             return new QGroupBox(caption, parent);
         case ControlKind::EditBox: {
-            auto* e = new QLineEdit(caption, parent);
+            auto* e = new QLineEdit(parent);
+            // A box holds whatever text it is given, however long: Qt's default limit of
+            // 32,767 characters would cut a stored text that is only shown and saved again.
+            e->setMaxLength(std::numeric_limits<int>::max());
+            e->setText(caption);
             e->setFrame(true);
             e->setReadOnly((s.flags & kReadOnly) != 0);
             return e;
@@ -138,16 +163,48 @@ void TabControl::resizeEvent(QResizeEvent* event) {
     for (QWidget* p : pages_) p->setGeometry(0, 0, width(), height());
 }
 
+int ExtLabel::line_step() const {
+    return font().pixelSize() > 0 ? font().pixelSize() + 1 : QFontMetrics(font()).height();
+}
+
+QStringList ExtLabel::lines() const {
+    const QStringList given = text().split(QStringLiteral("\r\n"));
+    if (!wordWrap()) return given;
+    const QFontMetrics fm(font());
+    const int room = contentsRect().width();
+    QStringList out;
+    for (const QString& line : given) {
+        QString current;
+        int used = 0;
+        for (qsizetype at = 0; at < line.size();) {
+            // A character beyond the first plane comes as two code units; keep them together.
+            const qsizetype n = line.at(at).isHighSurrogate() && at + 1 < line.size() ? 2 : 1;
+            const QString ch = line.mid(at, n);
+            at += n;
+            const int advance = fm.horizontalAdvance(ch);
+            if (!current.isEmpty() && used + advance > room) {
+                out << current;
+                current.clear();
+                used = 0;
+                if (ch == QLatin1String(" ")) continue;  // the space at the break
+            }
+            current += ch;
+            used += advance;
+        }
+        out << current;
+    }
+    return out;
+}
+
 void ExtLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setFont(font());
     painter.setPen(palette().color(QPalette::WindowText));
-    const QFontMetrics fm(font());
-    const int step = font().pixelSize() > 0 ? font().pixelSize() + 1 : fm.height();
-    int y = fm.ascent();
-    for (const QString& line : text().split(QStringLiteral("\r\n"))) {
-        painter.drawText(0, y, line);
-        y += step;
+    const QRect area = contentsRect();
+    int y = area.top() + QFontMetrics(font()).ascent();
+    for (const QString& line : lines()) {
+        painter.drawText(area.left(), y, line);
+        y += line_step();
     }
 }
 
@@ -167,9 +224,11 @@ void build_controls(QWidget* page, std::span<const ControlSpec> table) {
         p.setColor(QPalette::WindowText, QColor(s.colour));
         p.setColor(QPalette::Text, QColor(s.colour));
         w->setPalette(p);
-        w->setFocusPolicy((s.flags & kTabStop)                ? Qt::StrongFocus
-                          : s.kind == ControlKind::ReportList ? Qt::ClickFocus
-                                                              : w->focusPolicy());
+        // Tab stops are exactly the rows that say so; a control that is none still takes the
+        // focus from a click when its kind does (an edit box, a list), as it would on Windows.
+        w->setFocusPolicy((s.flags & kTabStop)
+                              ? Qt::StrongFocus
+                              : static_cast<Qt::FocusPolicy>(w->focusPolicy() & ~Qt::TabFocus));
         if (s.background) {
             p.setColor(QPalette::Window, QColor(*s.background));
             p.setColor(QPalette::Base, QColor(*s.background));
@@ -189,8 +248,9 @@ void build_controls(QWidget* page, std::span<const ControlSpec> table) {
 }
 
 void report_failed_write(QWidget* parent, const QString& what, const StoreResult& result) {
-    message_box(parent, what + (result.error.isEmpty() ? QStringLiteral("写入失败") : result.error),
-                kMbIconError, QStringLiteral("友情提示"));
+    QString text = what + (result.error.isEmpty() ? QStringLiteral("写入失败") : result.error);
+    if (!result.detail.isEmpty()) text += QStringLiteral("\n\n详细原因：") + result.detail;
+    message_box(parent, text, kMbIconError, QStringLiteral("友情提示"));
 }
 
 void message_box(QWidget* parent, const QString& text, int flags, const QString& title) {

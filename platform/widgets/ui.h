@@ -42,11 +42,18 @@ class TabControl : public QWidget {
 };
 
 // A label that draws its lines one below the other at a fixed step of the character height,
-// so a framed card of full-width and half-width characters keeps its straight edges.
+// so a framed card of full-width and half-width characters keeps its straight edges. When it
+// wraps, a line ends before the character that would pass the label's width, and spaces take
+// their room as on the old static control: only the one space at a break is dropped, so a run
+// of spaces leaves a gap down a narrow strip (where another label stands).
 class ExtLabel : public QLabel {
     Q_OBJECT
   public:
     using QLabel::QLabel;
+    // The lines as drawn, top to bottom.
+    QStringList lines() const;
+    // The distance from one line to the next.
+    int line_step() const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -58,7 +65,7 @@ inline constexpr const char* kEvenWidthFace = "Noto Sans Mono CJK SC";
 
 enum class ControlKind {
     Label,
-    ExtLabel,  // a label that keeps line breaks and may take a face of its own
+    ExtLabel,  // a label that keeps line breaks and spaces, and may take a face of its own
     GroupBox,
     EditBox,
     MultiLineEdit,
@@ -76,8 +83,8 @@ enum ControlFlag : unsigned {
     kWrap = 1u << 1,
     kHidden = 1u << 2,
     kSunken = 1u << 3,
-    kTabStop = 1u << 4,
-    kBorder = 1u << 5,  // a single-line border
+    kTabStop = 1u << 4,  // Tab reaches it (edit boxes without it take the focus from a click)
+    kBorder = 1u << 5,   // a single-line border
     kReadOnly = 1u << 6,
 };
 
@@ -113,7 +120,8 @@ T* find_control(const QWidget* window, const char* name) {
     return window->findChild<T*>(QString::fromUtf8(name));
 }
 
-// Tells the player that a write failed, and why; what begins the message.
+// Tells the player that a write failed and why, in Chinese; what begins the message, and the
+// store's own reason follows as its detail.
 void report_failed_write(QWidget* parent, const QString& what, const StoreResult& result);
 
 // Message box flags as the pages pass them.

@@ -1,0 +1,267 @@
+// The version check at start-up, through the real page fetch against an HTTP server on
+// 127.0.0.1: the request it sends, what each kind of page leads to, and the end of the program
+// that the stop number asks for.
+#include "version_check.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+
+#include "fixtures.h"
+#include "http_fetch.h"
+#include "loopback_http_server.h"
+#include "report_list.h"
+#include "settings.h"
+#include "test_window.h"
+#include "ui.h"
+
+namespace {
+
+// Short enough that a server that never answers costs about a second.
+const FetchOptions kQuick{std::chrono::milliseconds(500), std::chrono::seconds(1)};
+
+const QString kUpdateMessage = QStringLiteral("版本已更新，请加QQ群") +
+                               QString::fromUtf8(settings::contact_group_number) +
+                               QStringLiteral("获取最新版本！");
+
+Text text_of(const std::string& s) {
+    return Text(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// Answers every message box while it lives and keeps what each one said, with the number of
+// questions listed at that moment.
+class BoxRecorder {
+  public:
+    explicit BoxRecorder(std::function<int()> listed = [] { return -1; }) {
+        set_message_box_hook([this, listed](const MessageBoxCall& call) {
+            calls.push_back(call);
+            listed_at_box.push_back(listed());
+        });
+    }
+    ~BoxRecorder() { set_message_box_hook({}); }
+    BoxRecorder(const BoxRecorder&) = delete;
+    BoxRecorder& operator=(const BoxRecorder&) = delete;
+
+    // Every box is the plain update message: no icon, one OK button, no title of its own.
+    void expect_update_messages(std::size_t count) const {
+        ASSERT_EQ(calls.size(), count);
+        for (const MessageBoxCall& c : calls) {
+            EXPECT_EQ(c.text, kUpdateMessage);
+            EXPECT_EQ(c.flags, 0);
+            EXPECT_TRUE(c.title.isEmpty());
+        }
+    }
+
+    std::vector<MessageBoxCall> calls;
+    std::vector<int> listed_at_box;
+};
+
+// The character photo that start-up hides as its last step, when the page that holds it is
+// built; start-up that stops early leaves it as the layout made it.
+QWidget* character_photo(const QWidget& w) {
+    return w.findChild<QWidget*>(QStringLiteral("图片框_人物图像"));
+}
+
+TEST(VersionCheck, AsksTheVersionPageWithTheFiveHeadersInOrder) {
+    QTemporaryDir dir;
+    LoopbackHttpServer server;
+    server.answer("/qelvar/version.html", LoopbackAnswer::page("vorunstart13vorunend"));
+    const std::string address = server.url("/qelvar/version.html");
+
+    TestWindow w(dir.path(), /*start=*/false);
+    std::vector<Text> asked;
+    // The program's own fetch, sent to the test server in place of the built-in address.
+    w.context().services.fetch_page = [&, fetch = system_services().fetch_page](const Text& a) {
+        asked.push_back(a);
+        return fetch(text_of(address));
+    };
+    BoxRecorder boxes;
+    init_main_window(w.context());
+
+    EXPECT_EQ(asked, std::vector<Text>{Text(settings::version_page_address)});
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u) << "one request, never retried";
+    EXPECT_EQ(requests[0].request_line, "GET /qelvar/version.html HTTP/1.1");
+    EXPECT_EQ(requests[0].headers, version_page_request_headers(server.port(), address));
+    boxes.expect_update_messages(1);
+    EXPECT_FALSE(w.context().ending());
+}
+
+struct PageCase {
+    const char* name;
+    // Sets up the server's answer for "/version"; the check fetches that path unless address
+    // gives another.
+    std::function<void(LoopbackHttpServer&)> serve;
+    std::function<std::string(const LoopbackHttpServer&)> address;
+    std::size_t boxes;
+    bool ends;
+};
+
+std::function<void(LoopbackHttpServer&)> page(std::string body, int status = 200,
+                                              HttpHeaders headers = {}) {
+    return [=](LoopbackHttpServer& s) {
+        s.answer("/version", LoopbackAnswer::page(body, status, headers));
+    };
+}
+
+TEST(VersionCheck, WhatEachPageLeadsTo) {
+    const std::string filler(3 * 1024 * 1024, 'x');
+    const std::string past_limit(static_cast<std::size_t>(kFetchBodyLimit), 'x');
+    // "vorunstart13vorunend" in UTF-16LE with its byte-order mark: converted before the search.
+    std::string utf16 = "\xFF\xFE";
+    for (char c : std::string("vorunstart13vorunend")) utf16 += std::string{c, '\0'};
+
+    const PageCase cases[] = {
+        {"13 is newer: one message", page("vorunstart13vorunend"), nullptr, 1, false},
+        {"12 is this version", page("vorunstart12vorunend"), nullptr, 0, false},
+        {"11 is older", page("vorunstart11vorunend"), nullptr, 0, false},
+        {"999: the message twice, then the end", page("<p>vorunstart999vorunend</p>"), nullptr, 2,
+         true},
+        {"capital markers are not markers", page("VORUNSTART13VORUNEND"), nullptr, 0, false},
+        {"a capital start marker is not one", page("Vorunstart13vorunend"), nullptr, 0, false},
+        {"only the first pair counts", page("vorunstart13vorunend vorunstart999vorunend"), nullptr,
+         1, false},
+        {"only the first pair counts, older first",
+         page("vorunstart11vorunend vorunstart14vorunend"), nullptr, 0, false},
+        {"an end marker before the start marker", page("vorunend vorunstart14vorunend"), nullptr, 0,
+         false},
+        {"an end marker alone reads from position 9 up to it", page("abcdefgh14vorunend"), nullptr,
+         1, false},
+        {"an end marker alone at the start", page("vorunend14"), nullptr, 0, false},
+        {"a start marker alone", page("vorunstart14"), nullptr, 0, false},
+        {"the end marker cut at the end", page("vorunstart14vorun"), nullptr, 0, false},
+        {"the start marker cut at the end", page("vorunend vorunst"), nullptr, 0, false},
+        {"no number between the markers", page("vorunstartnewvorunend"), nullptr, 0, false},
+        {"a negative number", page("vorunstart-999vorunend"), nullptr, 0, false},
+        {"a number beyond the int range is newer, not the stop number",
+         page("vorunstart99999999999999999999999vorunend"), nullptr, 1, false},
+        {"999 with more digits is not the stop number", page("vorunstart9990vorunend"), nullptr, 1,
+         false},
+        {"empty page", page(""), nullptr, 0, false},
+        {"markers after a NUL are not read", page(std::string("ab\0vorunstart13vorunend", 23)),
+         nullptr, 0, false},
+        {"markers after megabytes", page(filler + "vorunstart13vorunend"), nullptr, 1, false},
+        {"markers past the body limit are not read", page(past_limit + "vorunstart999vorunend"),
+         nullptr, 0, false},
+        {"a UTF-16 page", page(utf16, 200, {{"Content-Type", "text/html; charset=utf-16"}}),
+         nullptr, 1, false},
+        {"404 with the markers in its body", page("vorunstart999vorunend", 404), nullptr, 0, false},
+        {"500 with the markers in its body", page("vorunstart999vorunend", 500), nullptr, 0, false},
+        {"a redirect to the page",
+         [](LoopbackHttpServer& s) {
+             s.answer("/version", LoopbackAnswer::redirect("/moved"));
+             s.answer("/moved", LoopbackAnswer::page("vorunstart13vorunend"));
+         },
+         nullptr, 1, false},
+        {"a closed port", nullptr,
+         [](const LoopbackHttpServer&) {
+             return "http://127.0.0.1:" + std::to_string(closed_loopback_port()) + "/version";
+         },
+         0, false},
+        {"a server that never answers",
+         [](LoopbackHttpServer& s) { s.answer("/version", LoopbackAnswer::never_answer()); },
+         nullptr, 0, false},
+        {"a server that hangs up at once",
+         [](LoopbackHttpServer& s) { s.answer("/version", LoopbackAnswer::close_at_once()); },
+         nullptr, 0, false},
+    };
+    for (const PageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        write_quiz_file(dir.path(), {{"1", "问题", "答案"}});
+        LoopbackHttpServer server;
+        if (c.serve) c.serve(server);
+        const std::string address = c.address ? c.address(server) : server.url("/version");
+
+        TestWindow w(dir.path(), /*start=*/false);
+        w.context().services.fetch_page = [&](const Text&) {
+            return fetch_url_text(text_of(address), kQuick);
+        };
+        auto* list = find_control<ReportList>(&w, "超级列表框1");
+        BoxRecorder boxes([list] { return list->number_of_items(); });
+        init_main_window(w.context());
+
+        boxes.expect_update_messages(c.boxes);
+        for (int listed : boxes.listed_at_box)
+            EXPECT_EQ(listed, 1) << "the question list is filled before the check";
+        EXPECT_EQ(w.end_requests(), c.ends ? std::vector<int>{0} : std::vector<int>{});
+        EXPECT_EQ(w.context().ending(), c.ends);
+        // Start-up goes on to hide the character detail, or stops before it.
+        if (QWidget* photo = character_photo(w)) {
+            EXPECT_EQ(photo->isHidden(), !c.ends);
+        }
+    }
+}
+
+// The program's own version is the hidden label's caption, not a number of the check's own.
+TEST(VersionCheck, ComparesWithTheVersionLabel) {
+    QTemporaryDir dir;
+    TestWindow w(dir.path(), /*start=*/false);
+    auto* label = find_control<QLabel>(&w, "标签_版本号");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("12"));
+    EXPECT_TRUE(label->isHidden());
+    w.context().services.fetch_page = [](const Text&) { return Text("vorunstart13vorunend"); };
+    label->setText(QStringLiteral("13"));
+    BoxRecorder boxes;
+    check_version(w.context());
+    EXPECT_TRUE(boxes.calls.empty());
+    label->setText(QStringLiteral("12"));
+    check_version(w.context());
+    boxes.expect_update_messages(1);
+}
+
+// The program's run after its application is built, on a context with the system's services
+// whose page fetch is sent to the test server: 999 ends it with exit code 0 before the message
+// loop and with the globals released; any other page leaves it to the loop.
+TEST(VersionCheck, StopNumberEndsTheProgramBeforeTheMessageLoop) {
+    struct RunCase {
+        const char* page;
+        std::size_t boxes;
+        bool loop_runs;
+    };
+    for (const RunCase& c :
+         {RunCase{"vorunstart999vorunend", 2, false}, RunCase{"vorunstart13vorunend", 1, true}}) {
+        SCOPED_TRACE(c.page);
+        QTemporaryDir dir;
+        LoopbackHttpServer server;
+        server.answer("/version", LoopbackAnswer::page(c.page));
+        AppContext ctx;
+        ctx.run_dir = dir.path();
+        ctx.services = system_services();
+        ctx.services.fetch_page = [&, fetch = ctx.services.fetch_page](const Text&) {
+            return fetch(text_of(server.url("/version")));
+        };
+        ctx.globals.edit_question = gbk("问题");  // held until the end of the program
+        std::vector<std::string> closed;
+        ctx.store.trace = [&](const char* op, const Text& arg) {
+            if (std::string(op) == "close") closed.push_back(text_to_utf8(arg));
+        };
+
+        // Once the message loop runs it closes the window, as the player would.
+        bool loop_ran = false;
+        QTimer player;
+        player.setSingleShot(true);
+        QObject::connect(&player, &QTimer::timeout, [&] {
+            loop_ran = true;
+            if (ctx.main_window) ctx.main_window->close();
+            QCoreApplication::exit(0);
+        });
+        player.start(0);
+        BoxRecorder boxes;
+
+        EXPECT_EQ(run_main_window(ctx), 0);
+        EXPECT_EQ(loop_ran, c.loop_runs);
+        boxes.expect_update_messages(c.boxes);
+        EXPECT_TRUE(ctx.globals.edit_question.isNull()) << "free_globals ran";
+        EXPECT_EQ(ctx.main_window, nullptr);
+        if (c.loop_runs) {
+            EXPECT_EQ(closed.size(), 4u) << "closing the window closed the files";
+        }
+    }
+}
+
+}  // namespace
