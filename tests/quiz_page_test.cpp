@@ -185,6 +185,18 @@ TEST_F(QuizPageTest, LongQuestionIsShownByItsBeginning) {
     EXPECT_EQ(list()->model()->data(list()->model()->index(1, 1)).toString(), QStringLiteral("短"));
 }
 
+// Every query finds through the kept keys, and through the direct reading that answers while
+// they are being made, exactly the records the straight walk finds.
+void expect_fast_search_equals_straight_walk(RecordStore& store, QuizSearchCache& cache,
+                                             const std::vector<std::string>& queries) {
+    for (const std::string& q : queries) {
+        const Text s = gbk(q.c_str());
+        const std::vector<int> straight = search_records_straight(store, s);
+        EXPECT_EQ(*cache.search(store, s), straight) << q;
+        EXPECT_EQ(search_table_directly(store.current_table(), s), straight) << q;
+    }
+}
+
 // The kept keys must give exactly the straight walk's hits, whatever is typed, also after
 // the records change.
 TEST(QuizSearch, CachedSearchEqualsStraightWalk) {
@@ -221,12 +233,7 @@ TEST(QuizSearch, CachedSearchEqualsStraightWalk) {
                                         "1", " ", "lv", "xing", "chang",    "，",    "d", "DNA"};
     for (int i = 0; i < 300; ++i) queries.push_back(random_text(3));
     for (int round = 0; round < 2; ++round) {
-        for (const std::string& q : queries) {
-            const Text s = gbk(q.c_str());
-            const std::vector<int> straight = search_records_straight(store, s);
-            EXPECT_EQ(*cache.search(store, s), straight) << q;
-            EXPECT_EQ(search_table_directly(store.current_table(), s), straight) << q;
-        }
+        expect_fast_search_equals_straight_walk(store, cache, queries);
         // Change the records: the keys must follow.
         store.go_first();
         store.modify_record({Text("0"), gbk("绿色中国"), Text("AB")});
@@ -270,12 +277,7 @@ TEST(QuizSearch, SingleLettersOnABookWhereMostRecordsMatch) {
         queries.push_back(q);
     QuizSearchCache cache;
     for (int round = 0; round < 2; ++round) {
-        for (const std::string& q : queries) {
-            const Text s = gbk(q.c_str());
-            const std::vector<int> straight = search_records_straight(store, s);
-            EXPECT_EQ(*cache.search(store, s), straight) << q;
-            EXPECT_EQ(search_table_directly(store.current_table(), s), straight) << q;
-        }
+        expect_fast_search_equals_straight_walk(store, cache, queries);
         EXPECT_GT(cache.search(store, Text("g"))->size(), 4000u) << "most records hold g";
         store.go_first();
         store.modify_record({Text("0"), gbk("小女"), Text("q")});
