@@ -3,6 +3,8 @@
 
 #include <QLineEdit>
 #include <QThread>
+#include <algorithm>
+#include <limits>
 
 #include "report_fill.h"
 #include "report_list.h"
@@ -23,9 +25,14 @@ class QuizRows : public RowSource {
         field_[3] = table_->field_index(quiz_fields()[0]);
     }
     Text cell(int record, int column) const override {
+        return cell_start(record, column, std::numeric_limits<qsizetype>::max());
+    }
+    Text cell_start(int record, int column, qsizetype bytes) const override {
         if (column == 0) return number_to_text(record + 1);  // its place in the file
         const int f = column > 0 && column < 4 ? field_[column] : -1;
-        return f < 0 ? Text() : table_->cell(static_cast<size_t>(record), static_cast<size_t>(f));
+        if (f < 0) return Text();
+        const QByteArrayView v = table_->cell(static_cast<size_t>(record), static_cast<size_t>(f));
+        return v.first(std::min(v.size(), bytes)).toByteArray();
     }
 
   private:

@@ -306,9 +306,8 @@ std::vector<int> search_table_directly(const RecordTable* table, const Text& s) 
     const RecordTable& t = *table;
     const int qi = t.field_index(question_field()), ai = t.field_index(answer_field());
     const int n = static_cast<int>(t.row_count());
-    static const Text none;
-    auto cell = [&](int r, int f) -> const Text& {
-        return f < 0 ? none : t.cell(static_cast<size_t>(r), static_cast<size_t>(f));
+    auto cell = [&](int r, int f) {
+        return f < 0 ? QByteArrayView() : t.cell(static_cast<size_t>(r), static_cast<size_t>(f));
     };
     const Text folded = fold_latin(s);
     const bool latin = std::all_of(folded.begin(), folded.end(),
@@ -319,24 +318,24 @@ std::vector<int> search_table_directly(const RecordTable* table, const Text& s) 
     std::optional<LetterMatcher> matcher;
     if (latin && !s.isEmpty() && !s.contains('\0') && folded.size() <= LetterMatcher::kLongest)
         matcher.emplace(folded);
-    auto part_holds = [&](const Text& part) {
+    auto part_holds = [&](QByteArrayView part) {
         if (latin) {
-            if (!matcher) return record_matches(part, Text(), s);
+            if (!matcher) return record_matches(part.toByteArray(), Text(), s);
             return matcher->holds(std::string_view(part.constData(), size_t(part.size())));
         }
         // A byte of 0x80 or above belongs to a character of several bytes, which no key holds.
         if (!letters)
             return find_at_char_start(part.constData(), part.size(), folded.constData(),
                                       folded.size()) >= 0;
-        const Text f = fold_latin(part);
+        const Text f = fold_latin(part.toByteArray());
         return find_at_char_start(f.constData(), f.size(), folded.constData(), folded.size()) >= 0;
     };
     const bool straight = s.isEmpty() || s.contains('\0');
     for (int r = 0; r < n; ++r) {
-        const Text& q = cell(r, qi);
-        const Text& a = cell(r, ai);
+        const QByteArrayView q = cell(r, qi);
+        const QByteArrayView a = cell(r, ai);
         const bool hit = straight || q.contains('\0') || a.contains('\0')
-                             ? record_matches(q, a, s)
+                             ? record_matches(q.toByteArray(), a.toByteArray(), s)
                              : part_holds(q) || part_holds(a);
         if (hit) hits.push_back(r);
     }
@@ -355,11 +354,10 @@ std::shared_ptr<const SearchKeys> SearchKeys::make(std::shared_ptr<const RecordT
     k->n_ = n;
     k->question_ = t.field_index(question_field());
     k->answer_ = t.field_index(answer_field());
-    auto cell = [&](int r, int f) -> const Text& {
-        static const Text none;
-        return f < 0 ? none : t.cell(static_cast<size_t>(r), static_cast<size_t>(f));
+    auto cell = [&](int r, int f) {
+        return f < 0 ? QByteArrayView() : t.cell(static_cast<size_t>(r), static_cast<size_t>(f));
     };
-    auto odd = [](const Text& x) { return std::memchr(x.constData(), 0, size_t(x.size())); };
+    auto odd = [](QByteArrayView x) { return x.contains('\0'); };
     const KeySpeller& spell = speller();
     const size_t words = (static_cast<size_t>(n) + 63) / 64;
     const size_t few = static_cast<size_t>(n) / 32;  // up to this many records a list is smaller
@@ -407,12 +405,12 @@ std::shared_ptr<const SearchKeys> SearchKeys::make(std::shared_ptr<const RecordT
         } counter{pair_seen, triple_seen, pair_count, triple_count,
                   static_cast<std::uint32_t>(step)};
         for (int r = 0; r < n; r += step) {
-            const Text& q = cell(r, k->question_);
-            const Text& a = cell(r, k->answer_);
+            const QByteArrayView q = cell(r, k->question_);
+            const QByteArrayView a = cell(r, k->answer_);
             if (odd(q) || odd(a)) continue;
             ++counter.stamp;
-            for (const Text* part : {&q, &a}) {
-                spell.walk(part->constData(), size_t(part->size()), counter);
+            for (QByteArrayView part : {q, a}) {
+                spell.walk(part.constData(), size_t(part.size()), counter);
                 counter.end_part();
             }
         }
@@ -477,8 +475,8 @@ std::shared_ptr<const SearchKeys> SearchKeys::make(std::shared_ptr<const RecordT
         if (stop && r % kStopCheck == 0 && stop->load(std::memory_order_relaxed)) return nullptr;
         if (r > 0 && r % 64 == 0) flush(static_cast<size_t>(r / 64 - 1));
         k->text_start_.push_back(static_cast<std::uint32_t>(at));
-        const Text& q = cell(r, k->question_);
-        const Text& a = cell(r, k->answer_);
+        const QByteArrayView q = cell(r, k->question_);
+        const QByteArrayView a = cell(r, k->answer_);
         if (odd(q) || odd(a)) {
             k->odd_.push_back(r);
             texts[at++] = '\0';
@@ -486,11 +484,11 @@ std::shared_ptr<const SearchKeys> SearchKeys::make(std::shared_ptr<const RecordT
             continue;
         }
         grams.bit = std::uint64_t{1} << (r & 63);
-        for (const Text* part : {&q, &a}) {
+        for (QByteArrayView part : {q, a}) {
             // The text folded, and its keys.
-            spell.walk(part->constData(), size_t(part->size()), grams, texts + at);
+            spell.walk(part.constData(), size_t(part.size()), grams, texts + at);
             grams.end_part();
-            at += static_cast<size_t>(part->size());
+            at += static_cast<size_t>(part.size());
             texts[at++] = '\0';
         }
     }
@@ -536,8 +534,8 @@ std::vector<int> SearchKeys::find(const Text& s, const std::vector<int>* within)
         std::vector<int> odd_hits;
         for (int r : odd_) {
             const size_t row = static_cast<size_t>(r);
-            if (record_matches(question_ < 0 ? Text() : table_->cell(row, size_t(question_)),
-                               answer_ < 0 ? Text() : table_->cell(row, size_t(answer_)), s))
+            if (record_matches(question_ < 0 ? Text() : table_->cell_text(row, size_t(question_)),
+                               answer_ < 0 ? Text() : table_->cell_text(row, size_t(answer_)), s))
                 odd_hits.push_back(r);
         }
         if (!odd_hits.empty()) {
@@ -732,8 +730,8 @@ SearchHits QuizSearchCache::find(const Text& s) {
         const RecordTable& t = keys_->table() ? *keys_->table() : no_records;
         const int qi = t.field_index(question_field()), ai = t.field_index(answer_field());
         for (size_t r = 0; r < t.row_count(); ++r)
-            if (record_matches(qi < 0 ? Text() : t.cell(r, static_cast<size_t>(qi)),
-                               ai < 0 ? Text() : t.cell(r, static_cast<size_t>(ai)), s))
+            if (record_matches(qi < 0 ? Text() : t.cell_text(r, static_cast<size_t>(qi)),
+                               ai < 0 ? Text() : t.cell_text(r, static_cast<size_t>(ai)), s))
                 hits.push_back(static_cast<int>(r));
     } else {
         // A text that extends an earlier one can only hit records that the earlier one hit.

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <atomic>
 #include <chrono>
+#include <random>
 #include <thread>
 
 namespace {
@@ -366,3 +367,52 @@ TEST_F(RecordStoreTest, NamedWritesAndGuardedCorrections) {
 }
 
 }  // namespace
+
+// The table that holds a file's rows in memory, driven by random puts, replacements and drops
+// against a plain vector of rows: values of every length (empty, with NULs, long) in the
+// first, middle and last rows, growing and shrinking.
+TEST(RecordTableTest, RowOperationsMatchAPlainModel) {
+    RecordTable t;
+    t.fields = kFields;
+    std::vector<std::vector<Text>> model;
+    std::vector<sqlite3_int64> ids;
+    std::mt19937 rng(7);
+    auto value = [&] {
+        Text v(static_cast<qsizetype>(rng() % 3 == 0 ? rng() % 300 : rng() % 6), 'x');
+        for (char& c : v) c = static_cast<char>(rng() % 4 == 0 ? 0 : 'a' + rng() % 26);
+        return v;
+    };
+    sqlite3_int64 next_id = 1;
+    for (int step = 0; step < 600; ++step) {
+        const size_t rows = model.size();
+        const unsigned what = rng() % 10;
+        if (what < 5 || rows == 0) {
+            const size_t r = rows == 0 ? 0 : rng() % (rows + 1);
+            std::vector<Text> row = {value(), value(), value()};
+            t.put_row(r, false, next_id, 100 + static_cast<std::uint64_t>(next_id), row);
+            model.insert(model.begin() + static_cast<std::ptrdiff_t>(r), row);
+            ids.insert(ids.begin() + static_cast<std::ptrdiff_t>(r), next_id++);
+        } else if (what < 8) {
+            const size_t r = rng() % rows;
+            std::vector<Text> row = {value(), value(), value()};
+            t.put_row(r, true, ids[r], 7, row);
+            model[r] = row;
+        } else {
+            std::vector<bool> drop(rows);
+            for (size_t r = 0; r < rows; ++r) drop[r] = rng() % 3 == 0;
+            t.drop_rows(drop);
+            for (size_t r = rows; r-- > 0;)
+                if (drop[r]) {
+                    model.erase(model.begin() + static_cast<std::ptrdiff_t>(r));
+                    ids.erase(ids.begin() + static_cast<std::ptrdiff_t>(r));
+                }
+        }
+        ASSERT_EQ(t.row_count(), model.size()) << "step " << step;
+        ASSERT_EQ(t.rowids, ids) << "step " << step;
+        for (size_t r = 0; r < model.size(); ++r)
+            for (size_t f = 0; f < 3; ++f) {
+                ASSERT_EQ(t.cell_text(r, f), model[r][f]) << "step " << step << " row " << r;
+                ASSERT_EQ(t.cell(r, f).data()[t.cell(r, f).size()], '\0') << "ends with a NUL";
+            }
+    }
+}

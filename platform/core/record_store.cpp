@@ -164,6 +164,68 @@ int RecordTable::field_index(const Text& name) const {
     return -1;
 }
 
+void RecordTable::put_row(size_t r, bool replace, sqlite3_int64 rowid, std::uint64_t fingerprint,
+                          const std::vector<Text>& values) {
+    const size_t n = fields.size();
+    auto value = [&](size_t i) { return i < values.size() ? QByteArrayView(values[i]) : QByteArrayView(); };
+    if (!replace && r == row_count()) {
+        for (size_t i = 0; i < n; ++i) {
+            const QByteArrayView v = value(i);
+            bytes_.append(v.data(), static_cast<size_t>(v.size()));
+            bytes_.push_back('\0');
+            starts_.push_back(bytes_.size());
+        }
+        rowids.push_back(rowid);
+        fingerprints.push_back(fingerprint);
+        return;
+    }
+    const size_t first = r * n;
+    const size_t from = starts_[first];
+    const size_t to = replace ? starts_[first + n] : from;
+    std::string row;
+    std::vector<std::uint64_t> ends(n);
+    for (size_t i = 0; i < n; ++i) {
+        const QByteArrayView v = value(i);
+        row.append(v.data(), static_cast<size_t>(v.size()));
+        row.push_back('\0');
+        ends[i] = from + row.size();
+    }
+    bytes_.replace(from, to - from, row);
+    const std::uint64_t delta = row.size() - (to - from);  // wraps when the row shrinks
+    const auto at = starts_.begin() + static_cast<std::ptrdiff_t>(first + 1);
+    if (replace) {
+        std::copy(ends.begin(), ends.end(), at);
+    } else {
+        starts_.insert(at, ends.begin(), ends.end());
+        rowids.insert(rowids.begin() + static_cast<std::ptrdiff_t>(r), rowid);
+        fingerprints.insert(fingerprints.begin() + static_cast<std::ptrdiff_t>(r), fingerprint);
+    }
+    for (size_t j = first + n + 1; j < starts_.size(); ++j) starts_[j] += delta;
+    rowids[r] = rowid;
+    fingerprints[r] = fingerprint;
+}
+
+void RecordTable::drop_rows(const std::vector<bool>& drop) {
+    const size_t n = fields.size();
+    size_t kept = 0, at = 0;
+    for (size_t r = 0; r < row_count(); ++r) {
+        if (r < drop.size() && drop[r]) continue;
+        // Moved down in place; every value read lies at or after where it is written.
+        const std::uint64_t from = starts_[r * n], to = starts_[r * n + n];
+        if (at != from) std::memmove(bytes_.data() + at, bytes_.data() + from, to - from);
+        for (size_t i = 0; i < n; ++i) starts_[kept * n + i] = starts_[r * n + i] - from + at;
+        at += to - from;
+        rowids[kept] = rowids[r];
+        fingerprints[kept] = fingerprints[r];
+        ++kept;
+    }
+    starts_[kept * n] = at;
+    starts_.resize(kept * n + 1);
+    bytes_.resize(at);
+    rowids.resize(kept);
+    fingerprints.resize(kept);
+}
+
 struct RecordStore::File {
     RecordStore* owner = nullptr;
     QString path;
@@ -258,18 +320,31 @@ struct RecordStore::File {
             if (rc != SQLITE_DONE) return rc;
         }
         if (t.fields.empty()) return kNoRecordTable;
+        // Room for the values at once: the file holds them all, so its size is enough.
+        t.reserve_bytes(static_cast<size_t>(std::max<sqlite3_int64>(file_bytes(), 0)));
         Statement rows(db, "SELECT rowid, * FROM records ORDER BY rowid");
         if (!rows.st) return sqlite3_extended_errcode(db);
         int rc;
+        std::vector<Text> values;
         while ((rc = sqlite3_step(rows.st)) == SQLITE_ROW) {
-            t.rowids.push_back(sqlite3_column_int64(rows.st, 0));
-            t.fingerprints.push_back(read_row(rows.st, 1, t.fields.size(), t.cells));
+            values.clear();
+            const std::uint64_t fingerprint = read_row(rows.st, 1, t.fields.size(), values);
+            t.put_row(t.row_count(), false, sqlite3_column_int64(rows.st, 0), fingerprint, values);
         }
         if (rc != SQLITE_DONE) return rc;
         table = std::make_shared<RecordTable>(std::move(t));
         marked.assign(table->row_count(), false);
         generation = next_generation();
         return SQLITE_OK;
+    }
+
+    // The size of the database in bytes, or -1.
+    sqlite3_int64 file_bytes() {
+        Statement count(db, "PRAGMA page_count"), size(db, "PRAGMA page_size");
+        if (!count.st || !size.st || sqlite3_step(count.st) != SQLITE_ROW ||
+            sqlite3_step(size.st) != SQLITE_ROW)
+            return -1;
+        return sqlite3_column_int64(count.st, 0) * sqlite3_column_int64(size.st, 0);
     }
 
     // The record with this rowid as the file holds it now; found says whether there is one.
@@ -291,7 +366,7 @@ struct RecordStore::File {
 
     // Puts a row just written into the copy, or drops the copy when it no longer matches the
     // file (another program changed the fields), so the next walk reads it again.
-    void keep_row(sqlite3_int64 rowid, std::vector<Text>&& cells, std::uint64_t fingerprint) {
+    void keep_row(sqlite3_int64 rowid, const std::vector<Text>& cells, std::uint64_t fingerprint) {
         RecordTable& t = writable();
         if (cells.size() != t.fields.size()) {
             data_version = -1;
@@ -299,19 +374,9 @@ struct RecordStore::File {
         }
         const auto at = std::lower_bound(t.rowids.begin(), t.rowids.end(), rowid);
         const size_t r = static_cast<size_t>(at - t.rowids.begin());
-        const size_t n = t.fields.size();
-        if (at != t.rowids.end() && *at == rowid) {
-            for (size_t i = 0; i < n; ++i) t.cells[r * n + i] = std::move(cells[i]);
-            t.fingerprints[r] = fingerprint;
-        } else {
-            t.rowids.insert(at, rowid);
-            t.fingerprints.insert(t.fingerprints.begin() + static_cast<std::ptrdiff_t>(r),
-                                  fingerprint);
-            t.cells.insert(t.cells.begin() + static_cast<std::ptrdiff_t>(r * n),
-                           std::make_move_iterator(cells.begin()),
-                           std::make_move_iterator(cells.end()));
-            marked.insert(marked.begin() + static_cast<std::ptrdiff_t>(r), false);
-        }
+        const bool replace = at != t.rowids.end() && *at == rowid;
+        t.put_row(r, replace, rowid, fingerprint, cells);
+        if (!replace) marked.insert(marked.begin() + static_cast<std::ptrdiff_t>(r), false);
         generation = next_generation();
     }
 
@@ -465,7 +530,7 @@ int RecordStore::record_count() const {
 Text RecordStore::read_field(const Text& name) const {
     if (!current_ || cursor_ >= current_->table->row_count()) return Text();
     int i = current_->table->field_index(name);
-    return i < 0 ? Text() : current_->table->cell(cursor_, static_cast<size_t>(i));
+    return i < 0 ? Text() : current_->table->cell_text(cursor_, static_cast<size_t>(i));
 }
 
 void RecordStore::skip_next() {
@@ -552,7 +617,7 @@ StoreResult RecordStore::add_named_record(const std::vector<FieldValue>& values)
     }
     if (f->fetch_row(rowid, cells, fingerprint, found) != SQLITE_OK) return f->db_failure();
     if (tx.commit() != SQLITE_OK) return f->db_failure();
-    f->keep_row(rowid, std::move(cells), fingerprint);
+    f->keep_row(rowid, cells, fingerprint);
     return {};
 }
 
@@ -618,7 +683,7 @@ StoreResult RecordStore::modify_fields(const RecordVersion& base,
     }
     if (tx.commit() != SQLITE_OK) return f->db_failure();
     if (current) *current = RecordVersion{base.row, fingerprint};
-    f->keep_row(base.row, std::move(cells), fingerprint);
+    f->keep_row(base.row, cells, fingerprint);
     return {};
 }
 
@@ -641,20 +706,8 @@ StoreResult RecordStore::purge_deleted() {
     if (!f) return failure(QStringLiteral("没有打开的记录文件"));
     if (std::find(f->marked.begin(), f->marked.end(), true) == f->marked.end()) return {};
     RecordTable& t = f->writable();
-    const size_t n = t.fields.size();
-    size_t out = 0;
-    for (size_t r = 0; r < t.row_count(); ++r) {
-        if (f->marked[r]) continue;
-        if (out != r) {
-            t.rowids[out] = t.rowids[r];
-            t.fingerprints[out] = t.fingerprints[r];
-            for (size_t i = 0; i < n; ++i) t.cells[out * n + i] = std::move(t.cells[r * n + i]);
-        }
-        ++out;
-    }
-    t.rowids.resize(out);
-    t.fingerprints.resize(out);
-    t.cells.resize(out * n);
+    t.drop_rows(f->marked);
+    const size_t out = t.row_count();
     f->marked.assign(out, false);
     f->generation = next_generation();
     if (cursor_ > out) cursor_ = out;

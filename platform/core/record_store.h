@@ -4,12 +4,14 @@
 
 #include <sqlite3.h>
 
+#include <QByteArrayView>
 #include <QString>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "text.h"
@@ -41,15 +43,38 @@ struct FieldValue {
 };
 
 // The records of one file as they stand after the last write or reload: rows in file order,
-// each row's cells in field order, flattened.
-struct RecordTable {
+// each row's values in field order. The values' bytes lie end to end in one block, each
+// followed by a NUL, so a book of 100,000 questions costs little more than its bytes.
+class RecordTable {
+  public:
     std::vector<Text> fields;
     std::vector<sqlite3_int64> rowids;
     std::vector<std::uint64_t> fingerprints;  // one per row, see RecordVersion
-    std::vector<Text> cells;                  // rowids.size() * fields.size()
+
     int field_index(const Text& name) const;
-    const Text& cell(size_t row, size_t field) const { return cells[row * fields.size() + field]; }
     size_t row_count() const { return rowids.size(); }
+    // The bytes of a value, followed by a NUL; valid until the table changes or goes.
+    QByteArrayView cell(size_t row, size_t field) const {
+        const size_t i = row * fields.size() + field;
+        return QByteArrayView(bytes_.data() + starts_[i],
+                              static_cast<qsizetype>(starts_[i + 1] - starts_[i] - 1));
+    }
+    // A value as a text of its own, which the holder may keep.
+    Text cell_text(size_t row, size_t field) const { return cell(row, field).toByteArray(); }
+
+    // Puts a row of values (one per field) at row r: in place of row r when replace,
+    // otherwise as a new row before it (r == row_count() appends).
+    void put_row(size_t r, bool replace, sqlite3_int64 rowid, std::uint64_t fingerprint,
+                 const std::vector<Text>& values);
+    // Drops the rows marked in drop (one flag per row), keeping the others in order.
+    void drop_rows(const std::vector<bool>& drop);
+    // Room for this many more bytes of values, asked for at once; untouched room costs no
+    // memory.
+    void reserve_bytes(size_t bytes) { bytes_.reserve(bytes_.size() + bytes); }
+
+  private:
+    std::string bytes_;
+    std::vector<std::uint64_t> starts_ = {0};  // where each value starts, then the end
 };
 
 class RecordStore {

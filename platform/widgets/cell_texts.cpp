@@ -20,10 +20,16 @@ constexpr qsizetype kGlyphBytes = 1 << 20;
 // Pixels of room on each side of a glyph picture, for ink outside the advance.
 constexpr int kGlyphPad = 3;
 
-// The start of the text, as many whole characters as can be seen in width pixels at most
-// (none is narrower than a pixel): a question of megabytes is converted no further.
+// How many characters of a text can be seen in width pixels at most (none is narrower than a
+// pixel).
+qsizetype visible_characters(int width) {
+    return static_cast<qsizetype>(std::max(width, 0)) + 16;
+}
+
+// The start of the text, as many whole characters as can be seen in width pixels at most:
+// a question of megabytes is converted no further.
 Text visible_start(const Text& text, int width) {
-    const qsizetype limit = static_cast<qsizetype>(width) + 16;
+    const qsizetype limit = visible_characters(width);
     qsizetype at = 0;
     for (qsizetype chars = 0; at < text.size() && chars < limit; ++chars)
         at += char_length_at(text.constData() + at, text.size() - at);
@@ -71,6 +77,12 @@ void CellTexts::set_font(const QFont& font, qreal pixel_ratio) {
     shown_.clear();
     shown_before_.clear();
     shown_bytes_ = 0;
+}
+
+qsizetype CellTexts::bytes_drawn(int width) {
+    // The visible characters, four bytes at most each, and one more byte that tells whether
+    // the text goes on.
+    return visible_characters(width) * 4 + 1;
 }
 
 const QImage& CellTexts::image(const Text& text, int width, QRgb colour) {

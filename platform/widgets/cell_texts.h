@@ -18,6 +18,9 @@ class CellTexts {
     // The text in one line at most width pixels wide, cut short with an ellipsis when it does
     // not fit, in the colour on a clear background. Line breaks and tabs show as spaces.
     const QImage& image(const Text& text, int width, QRgb colour);
+    // How many of a text's first bytes its image in width pixels depends on: two texts that
+    // agree in those bytes are drawn alike.
+    static qsizetype bytes_drawn(int width);
 
   private:
     QImage draw(const QString& text, int width, QRgb colour);

@@ -29,8 +29,9 @@ class ReportDelegate : public QStyledItemDelegate {
         if (width > 0) {
             const QColor colour =
                 option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
-            const QImage& text = list_->shown_text(list_->cell_text(index.row(), index.column()),
-                                                   width, colour.rgba());
+            const QImage& text = list_->shown_text(
+                list_->cell_start(index.row(), index.column(), CellTexts::bytes_drawn(width)),
+                width, colour.rgba());
             const int top =
                 option.rect.top() +
                 (option.rect.height() - static_cast<int>(text.deviceIndependentSize().height())) /
@@ -70,6 +71,13 @@ Text ReportModel::cell(int item, int column) const {
     return from < 0 ? Text() : source_->cell((*keys_)[static_cast<size_t>(item)], from);
 }
 
+Text ReportModel::cell_start(int item, int column, qsizetype bytes) const {
+    if (!source_) return columns_[static_cast<size_t>(column)][static_cast<size_t>(item)];
+    const int from = source_columns_[static_cast<size_t>(column)];
+    return from < 0 ? Text()
+                    : source_->cell_start((*keys_)[static_cast<size_t>(item)], from, bytes);
+}
+
 void ReportModel::materialize() {
     if (!source_) return;
     for (size_t c = 0; c < columns_.size(); ++c) {
@@ -102,7 +110,8 @@ QString shown_text(const Text& t) {
 QVariant ReportModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
     if (!index.isValid() || index.row() >= items_ || index.column() >= columnCount()) return {};
-    return shown_text(cell(index.row(), index.column()));
+    // The bytes shown_text looks at: its last character may end three bytes past the limit.
+    return shown_text(cell_start(index.row(), index.column(), kShownBytes + 4));
 }
 
 QVariant ReportModel::headerData(int section, Qt::Orientation o, int role) const {
@@ -251,6 +260,11 @@ void ReportList::set_item_text(int item, int column, const Text& text) {
 Text ReportList::cell_text(int item, int column) const {
     if (item < 0 || item >= model_->items_ || column < 0 || column >= column_count()) return Text();
     return model_->cell(item, column);
+}
+
+Text ReportList::cell_start(int item, int column, qsizetype bytes) const {
+    if (item < 0 || item >= model_->items_ || column < 0 || column >= column_count()) return Text();
+    return model_->cell_start(item, column, bytes);
 }
 
 void ReportList::show_rows(std::shared_ptr<const RowSource> source,

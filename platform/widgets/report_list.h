@@ -18,6 +18,13 @@ class RowSource {
   public:
     virtual ~RowSource() = default;
     virtual Text cell(int key, int column) const = 0;
+    // At least the first `bytes` bytes of the cell (all of it when shorter), for drawing: a
+    // source whose texts are not shared may give only those, so a question of megabytes is
+    // not copied to show its start.
+    virtual Text cell_start(int key, int column, qsizetype bytes) const {
+        (void)bytes;
+        return cell(key, column);
+    }
 };
 
 class ReportModel : public QAbstractTableModel {
@@ -34,6 +41,7 @@ class ReportModel : public QAbstractTableModel {
     std::vector<QString> titles_;
     std::vector<int> widths_;
     Text cell(int item, int column) const;
+    Text cell_start(int item, int column, qsizetype bytes) const;
     // Turns source rows into held texts before an item is changed one by one.
     void materialize();
 
@@ -71,6 +79,8 @@ class ReportList : public QTableView {
     int number_of_items() const;
     void set_item_text(int item, int column, const Text& text);
     Text cell_text(int item, int column) const;
+    // The start of a cell's text, at least its first `bytes` bytes: what drawing it needs.
+    Text cell_start(int item, int column, qsizetype bytes) const;
 
     int current_selection() const;
     void set_current_selection(int item);
