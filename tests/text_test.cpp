@@ -117,10 +117,17 @@ TEST(Text, FromUtf8MatchesTheConverter) {
         {"中\x80", "\xD6\xD0?"},                    // a stray byte is marked, not dropped
         {"\xE4\xB8", "??"},                         // a character cut short
     };
+    // The same into one text reused from case to case (longer, shorter, other paths), as a
+    // record file is read.
+    Text reused = gbk("一段比任何一个例子都长的文字");
     for (const Case& c : cases) {
         EXPECT_EQ(text_from_utf8(c.utf8), c.gb18030) << c.utf8;
         EXPECT_EQ(text_from_utf8(c.utf8), c.gb18030) << c.utf8 << " (second time)";
+        text_from_utf8_into(c.utf8, reused);
+        EXPECT_EQ(reused, c.gb18030) << c.utf8 << " (into a reused text)";
     }
+    text_from_utf8_into("", reused);
+    EXPECT_TRUE(reused.isEmpty());
 }
 
 // Half of a character beyond U+FFFF, as an input method or a paste may deliver it, is no text:

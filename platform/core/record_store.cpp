@@ -86,8 +86,8 @@ std::uint64_t hash_bytes(const void* p, int n) {
         std::string_view(static_cast<const char*>(p), static_cast<size_t>(n)));
 }
 
-// Reads columns first .. first + n - 1 of the statement's row: appends each value as Text
-// (what a reader of the field gets) and returns the row's fingerprint, taken from the stored
+// Reads columns first .. first + n - 1 of the statement's row into out, one Text per value
+// (what a reader of the field gets; out's texts are reused), and returns the row's fingerprint, taken from the stored
 // type and bytes before any conversion.
 std::uint64_t read_row(sqlite3_stmt* st, int first, size_t n, std::vector<Text>& out) {
     std::uint64_t h = 0;
@@ -118,8 +118,13 @@ std::uint64_t read_row(sqlite3_stmt* st, int first, size_t n, std::vector<Text>&
         }
         const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
         const int bytes = sqlite3_column_bytes(st, c);
-        out.push_back(p ? text_from_utf8(std::string_view(p, static_cast<size_t>(bytes))) : Text());
+        if (i >= out.size()) out.emplace_back();
+        if (p)
+            text_from_utf8_into(std::string_view(p, static_cast<size_t>(bytes)), out[i]);
+        else
+            out[i] = Text();
     }
+    out.resize(n);
     return h;
 }
 
@@ -327,7 +332,6 @@ struct RecordStore::File {
         int rc;
         std::vector<Text> values;
         while ((rc = sqlite3_step(rows.st)) == SQLITE_ROW) {
-            values.clear();
             const std::uint64_t fingerprint = read_row(rows.st, 1, t.fields.size(), values);
             t.put_row(t.row_count(), false, sqlite3_column_int64(rows.st, 0), fingerprint, values);
         }
@@ -359,7 +363,6 @@ struct RecordStore::File {
         if (rc != SQLITE_ROW) return rc;
         // The columns as this query sees them; a table changed by another program since the
         // copy was read has other fields, and then the copy is read again anyway.
-        cells.clear();
         fingerprint = read_row(s.st, 0, static_cast<size_t>(sqlite3_column_count(s.st)), cells);
         return SQLITE_OK;
     }
@@ -402,12 +405,17 @@ struct RecordStore::File {
             return;
         }
         const QByteArray p = path.toUtf8();
-        int rc = sqlite3_open_v2(
-            p.constData(), &db, SQLITE_OPEN_READWRITE | (exists ? 0 : SQLITE_OPEN_CREATE), nullptr);
+        // A connection serves the thread of its store alone (readers on other threads get
+        // copies of the rows), so SQLite need not lock it for every call.
+        int rc = sqlite3_open_v2(p.constData(), &db,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX |
+                                     (exists ? 0 : SQLITE_OPEN_CREATE),
+                                 nullptr);
         if (rc != SQLITE_OK && exists) {
             // A file we may read but not write still shows its records.
             close_db();
-            rc = sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+            rc = sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                                 nullptr);
         }
         if (rc != SQLITE_OK) return fail_open(rc);
         sqlite3_extended_result_codes(db, 1);

@@ -1,5 +1,6 @@
 // Record files: named text fields per record, one SQLite database per file, several files open
-// under aliases, one current file with a cursor that walks its records in file order.
+// under aliases, one current file with a cursor that walks its records in file order. A store
+// is used from one thread; other threads read the rows through snapshots.
 #pragma once
 
 #include <sqlite3.h>

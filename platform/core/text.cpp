@@ -152,28 +152,38 @@ bool walk_two_byte_text(std::string_view utf8, Put&& put) {
     return true;
 }
 
-// The GB18030 form of such UTF-8, in one allocation of the right size; nothing for other
-// UTF-8, which then goes through iconv whole.
-std::optional<Text> two_byte_text(std::string_view utf8) {
-    qsizetype length = 0;
-    if (!walk_two_byte_text(utf8, [&](std::uint16_t code) { length += code < 0x80 ? 1 : 2; }))
-        return std::nullopt;
-    Text out(length, Qt::Uninitialized);
+}  // namespace
+
+void text_from_utf8_into(std::string_view utf8, Text& out) {
+    // ASCII and two-byte characters never take more bytes in GB18030 than in UTF-8, so the
+    // text is written in one pass into room of the UTF-8 length; anything else goes through
+    // iconv whole. Resizing keeps out's room, so a caller converting many values in a row
+    // allocates only for the longest.
+    out.resize(static_cast<qsizetype>(utf8.size()));
+    if (all_ascii(utf8.data(), static_cast<qsizetype>(utf8.size()))) {
+        if (!utf8.empty()) std::memcpy(out.data(), utf8.data(), utf8.size());
+        return;
+    }
     char* o = out.data();
-    walk_two_byte_text(utf8, [&](std::uint16_t code) {
+    const bool two_byte = walk_two_byte_text(utf8, [&](std::uint16_t code) {
         if (code >= 0x80) *o++ = static_cast<char>(code >> 8);
         *o++ = static_cast<char>(code & 0xFF);
     });
-    return out;
+    if (two_byte) {
+        out.resize(o - out.constData());
+        return;
+    }
+    const std::string s = from_utf8_converter().run(utf8.data(), utf8.size());
+    out.resize(static_cast<qsizetype>(s.size()));
+    std::memcpy(out.data(), s.data(), s.size());
 }
 
-}  // namespace
-
 Text text_from_utf8(std::string_view utf8) {
-    if (all_ascii(utf8.data(), utf8.size())) return Text(utf8.data(), utf8.size());
-    if (std::optional<Text> fast = two_byte_text(utf8)) return *std::move(fast);
-    std::string s = from_utf8_converter().run(utf8.data(), utf8.size());
-    return Text(s.data(), static_cast<qsizetype>(s.size()));
+    if (all_ascii(utf8.data(), static_cast<qsizetype>(utf8.size())))
+        return Text(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    Text out;
+    text_from_utf8_into(utf8, out);
+    return out;
 }
 
 std::string text_to_utf8(const Text& t) {

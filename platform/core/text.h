@@ -21,6 +21,8 @@ Text to_text(const QString& s);
 std::optional<Text> to_text_whole(const QString& s);
 QString to_qstring(const Text& t);
 Text text_from_utf8(std::string_view utf8);
+// The same into out, reusing its room: for converting many values one after the other.
+void text_from_utf8_into(std::string_view utf8, Text& out);
 std::string text_to_utf8(const Text& t);
 // Shorthand for built-in strings written in UTF-8 in the source.
 inline Text gbk(const char* utf8) {
