@@ -81,6 +81,17 @@ TEST(ReportList, CellTextsFitTheirColumn) {
             EXPECT_LE(image.deviceIndependentSize().width(), 120) << c.name;
         }
     }
+    // A cell is drawn from its first bytes only: they make the same picture as the whole
+    // text, the ellipsis included.
+    for (const Case& c : cases) {
+        const Text start = c.text.left(CellTexts::bytes_drawn(120));
+        EXPECT_EQ(list.shown_text(start, 120, black), list.shown_text(c.text, 120, black))
+            << c.name;
+    }
+    const Text narrow(CellTexts::bytes_drawn(120) + 1, 'i');
+    EXPECT_EQ(list.shown_text(narrow.left(CellTexts::bytes_drawn(120)), 120, black),
+              list.shown_text(narrow, 120, black));
+
     // Selected rows are drawn in their own colour.
     const QImage& light = list.shown_text(short_text, 300, white);
     ASSERT_EQ(light.format(), QImage::Format_ARGB32_Premultiplied);

@@ -66,16 +66,15 @@ int ReportModel::columnCount(const QModelIndex& parent) const {
 }
 
 Text ReportModel::cell(int item, int column) const {
-    if (!source_) return columns_[static_cast<size_t>(column)][static_cast<size_t>(item)];
-    const int from = source_columns_[static_cast<size_t>(column)];
-    return from < 0 ? Text() : source_->cell((*keys_)[static_cast<size_t>(item)], from);
+    return cell_start(item, column, -1);
 }
 
 Text ReportModel::cell_start(int item, int column, qsizetype bytes) const {
     if (!source_) return columns_[static_cast<size_t>(column)][static_cast<size_t>(item)];
     const int from = source_columns_[static_cast<size_t>(column)];
-    return from < 0 ? Text()
-                    : source_->cell_start((*keys_)[static_cast<size_t>(item)], from, bytes);
+    if (from < 0) return Text();
+    const int key = (*keys_)[static_cast<size_t>(item)];
+    return bytes < 0 ? source_->cell(key, from) : source_->cell_start(key, from, bytes);
 }
 
 void ReportModel::materialize() {

@@ -41,6 +41,7 @@ class ReportModel : public QAbstractTableModel {
     std::vector<QString> titles_;
     std::vector<int> widths_;
     Text cell(int item, int column) const;
+    // At least the first bytes of the cell; all of it when bytes is negative.
     Text cell_start(int item, int column, qsizetype bytes) const;
     // Turns source rows into held texts before an item is changed one by one.
     void materialize();
