@@ -253,28 +253,20 @@ class LetterMatcher {
     std::vector<std::uint8_t> initial_;  // reading -> its first letter
 };
 
-// The bytes, pairs and triples of letters that the keys of a block of 64 records hold, a bit
-// per record: written to the index a word at a time, since setting bits one by one across
-// hundreds of bitmaps costs a trip to memory each.
-struct BlockGrams {
-    std::uint64_t single[0x80] = {};
-    std::uint64_t pair[26 * 26] = {};
-    std::vector<std::uint64_t> triple;  // by the triple's place in the index
-    const std::int32_t* triple_slot = nullptr;
-    std::uint64_t bit = 0;  // the record's bit in the words
-    // The last two letters of each stream (-1: none), which pairs and triples go on from.
+// The letters side by side in the keys as KeySpeller::walk gives them a byte at a time: the
+// last two letters of each stream (-1: none), which pairs and triples go on from.
+struct LetterTrail {
     int before[3][2] = {{-1, -1}, {-1, -1}, {-1, -1}};
 
-    void put(int stream, unsigned c) {
-        single[c] |= bit;
+    // Takes the next byte of a stream and hands on the pair (pair_of) and the triple
+    // (triple_of) of letters it ends, if any.
+    template <class Pair, class Triple>
+    void next(int stream, unsigned c, Pair&& on_pair, Triple&& on_triple) {
         int* last = before[stream];
         const int l = letter(static_cast<unsigned char>(c));
         if (l >= 0 && last[1] >= 0) {
-            pair[pair_of(last[1], l)] |= bit;
-            if (last[0] >= 0) {
-                const std::int32_t slot = triple_slot[triple_of(last[0], last[1], l)];
-                if (slot >= 0) triple[static_cast<size_t>(slot)] |= bit;
-            }
+            on_pair(static_cast<size_t>(pair_of(last[1], l)));
+            if (last[0] >= 0) on_triple(static_cast<size_t>(triple_of(last[0], last[1], l)));
         }
         last[0] = last[1];
         last[1] = l;
@@ -283,6 +275,27 @@ struct BlockGrams {
     // A question or an answer is over: nothing stands side by side across it.
     void end_part() {
         for (auto& last : before) last[0] = last[1] = -1;
+    }
+};
+
+// The bytes, pairs and triples of letters that the keys of a block of 64 records hold, a bit
+// per record: written to the index a word at a time, since setting bits one by one across
+// hundreds of bitmaps costs a trip to memory each.
+struct BlockGrams : LetterTrail {
+    std::uint64_t single[0x80] = {};
+    std::uint64_t pair[26 * 26] = {};
+    std::vector<std::uint64_t> triple;  // by the triple's place in the index
+    const std::int32_t* triple_slot = nullptr;
+    std::uint64_t bit = 0;  // the record's bit in the words
+
+    void put(int stream, unsigned c) {
+        single[c] |= bit;
+        next(
+            stream, c, [&](size_t p) { pair[p] |= bit; },
+            [&](size_t t) {
+                const std::int32_t slot = triple_slot[t];
+                if (slot >= 0) triple[static_cast<size_t>(slot)] |= bit;
+            });
     }
 };
 
@@ -369,41 +382,28 @@ std::shared_ptr<const SearchKeys> SearchKeys::make(std::shared_ptr<const RecordT
         std::vector<std::uint32_t> pair_count(26 * 26), triple_count(26 * 26 * 26);
         const int step = n > 4096 ? 16 : 1;
         // Counts each pair and triple once per record: `seen` holds the record that counted it.
-        struct Counter {
+        struct Counter : LetterTrail {
             std::vector<std::uint32_t>& pair_seen;
             std::vector<std::uint32_t>& triple_seen;
             std::vector<std::uint32_t>& pair_count;
             std::vector<std::uint32_t>& triple_count;
             std::uint32_t weight;
             std::uint32_t stamp = 0;
-            int before[3][2] = {{-1, -1}, {-1, -1}, {-1, -1}};
 
+            void count(std::vector<std::uint32_t>& seen, std::vector<std::uint32_t>& counts,
+                       size_t i) {
+                if (seen[i] == stamp) return;
+                seen[i] = stamp;
+                counts[i] += weight;
+            }
             void put(int stream, unsigned c) {
-                int* last = before[stream];
-                const int l = letter(static_cast<unsigned char>(c));
-                if (l >= 0 && last[1] >= 0) {
-                    const auto pr = static_cast<size_t>(pair_of(last[1], l));
-                    if (pair_seen[pr] != stamp) {
-                        pair_seen[pr] = stamp;
-                        pair_count[pr] += weight;
-                    }
-                    if (last[0] >= 0) {
-                        const auto tr = static_cast<size_t>(triple_of(last[0], last[1], l));
-                        if (triple_seen[tr] != stamp) {
-                            triple_seen[tr] = stamp;
-                            triple_count[tr] += weight;
-                        }
-                    }
-                }
-                last[0] = last[1];
-                last[1] = l;
+                next(
+                    stream, c, [&](size_t p) { count(pair_seen, pair_count, p); },
+                    [&](size_t t) { count(triple_seen, triple_count, t); });
             }
-            void end_run() { before[KeySpeller::kRuns][0] = before[KeySpeller::kRuns][1] = -1; }
-            void end_part() {
-                for (auto& last : before) last[0] = last[1] = -1;
-            }
-        } counter{pair_seen, triple_seen, pair_count, triple_count,
-                  static_cast<std::uint32_t>(step)};
+        };
+        const auto weight = static_cast<std::uint32_t>(step);
+        Counter counter{{}, pair_seen, triple_seen, pair_count, triple_count, weight};
         for (int r = 0; r < n; r += step) {
             const QByteArrayView q = cell(r, k->question_);
             const QByteArrayView a = cell(r, k->answer_);
