@@ -370,11 +370,11 @@ struct RecordStore::File {
     // Puts a row just written into the copy, or drops the copy when it no longer matches the
     // file (another program changed the fields), so the next walk reads it again.
     void keep_row(sqlite3_int64 rowid, const std::vector<Text>& cells, std::uint64_t fingerprint) {
-        RecordTable& t = writable();
-        if (cells.size() != t.fields.size()) {
+        if (cells.size() != table->fields.size()) {
             data_version = -1;
             return;
         }
+        RecordTable& t = writable();
         const auto at = std::lower_bound(t.rowids.begin(), t.rowids.end(), rowid);
         const size_t r = static_cast<size_t>(at - t.rowids.begin());
         const bool replace = at != t.rowids.end() && *at == rowid;
