@@ -80,6 +80,23 @@ TEST_F(RecordStoreTest, WalkAddModifyDeleteAndReopen) {
                                                            row("3", "q", "a"), row("4", "", "")}));
 }
 
+// Many records in one write: kept in order, a short row padded with empty values, and in the
+// file for the next reader.
+TEST_F(RecordStoreTest, ManyRecordsInOneWrite) {
+    {
+        RecordStore s;
+        open(s);
+        ASSERT_TRUE(s.add_record(row("1", "q", "a")).ok);
+        ASSERT_TRUE(s.add_records({row("2", "问二", "答二"), {gbk("3")}, row("4", "", "x")}).ok);
+        EXPECT_EQ(walk(s).size(), 4u);
+    }
+    RecordStore again;
+    open(again);
+    EXPECT_EQ(walk(again),
+              (std::vector<std::vector<Text>>{row("1", "q", "a"), row("2", "问二", "答二"),
+                                              row("3", "", ""), row("4", "", "x")}));
+}
+
 TEST_F(RecordStoreTest, ValuesAreStoredExactly) {
     const std::vector<Text> tricky = {
         gbk("1'; DROP TABLE records; --"),

@@ -1,12 +1,10 @@
 // Turns a sample record file kept as text (UTF-8, tab-separated, field names on the first
 // line, \t \n \r \\ escapes inside fields) into a record file, unless that file already exists:
 // a build never overwrites a player's data.
-#include <sqlite3.h>
-
 #include <QCoreApplication>
 #include <QFile>
 #include <cstdio>
-#include <string>
+#include <vector>
 
 #include "record_store.h"
 
@@ -55,42 +53,20 @@ int main(int argc, char** argv) {
     const QString tmp = out + ".part";
     QFile::remove(tmp);
     {
-        // The store makes the file with its fields, as the program would.
         RecordStore store;
         const Text path = to_text(tmp);
-        if (!store.open_file(path, gbk("sample"), false, fields)) {
-            std::fprintf(stderr, "cannot create %s\n", tmp.toLocal8Bit().constData());
+        store.open_file(path, gbk("sample"), false, fields);
+        store.make_current(path);
+        std::vector<std::vector<Text>> rows;
+        for (const QByteArray& line : lines)
+            if (!line.isEmpty()) rows.push_back(split_line(line));
+        // One transaction: a commit per record would sync the disk for every one of them.
+        const StoreResult r = store.add_records(rows);
+        if (!r.ok) {
+            std::fprintf(stderr, "%s %s\n", r.error.toUtf8().constData(),
+                         r.detail.toUtf8().constData());
             return 1;
         }
     }
-    // The records go in one transaction: a store commits each add, which takes a sync of
-    // the disk per record, and a half-written temporary file is of no use anyway.
-    sqlite3* db = nullptr;
-    const bool written = [&] {
-        if (sqlite3_open(QFile::encodeName(tmp).constData(), &db) != SQLITE_OK) return false;
-        std::string sql = "INSERT INTO records VALUES(?";
-        for (size_t i = 1; i < fields.size(); ++i) sql += ",?";
-        sql += ")";
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK ||
-            sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
-            return false;
-        bool ok = true;
-        for (const QByteArray& line : lines) {
-            if (line.isEmpty()) continue;
-            const std::vector<Text> values = split_line(line);
-            for (size_t i = 0; i < fields.size(); ++i) {
-                const std::string v = i < values.size() ? text_to_utf8(values[i]) : std::string();
-                sqlite3_bind_text(st, static_cast<int>(i) + 1, v.data(), static_cast<int>(v.size()),
-                                  SQLITE_TRANSIENT);
-            }
-            ok = ok && sqlite3_step(st) == SQLITE_DONE;
-            sqlite3_reset(st);
-        }
-        sqlite3_finalize(st);
-        return ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-    }();
-    if (!written) std::fprintf(stderr, "%s: %s\n", argv[2], sqlite3_errmsg(db));
-    sqlite3_close(db);
-    return written && QFile::rename(tmp, out) ? 0 : 1;
+    return QFile::rename(tmp, out) ? 0 : 1;
 }

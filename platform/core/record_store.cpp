@@ -87,8 +87,8 @@ std::uint64_t hash_bytes(const void* p, int n) {
 }
 
 // Reads columns first .. first + n - 1 of the statement's row into out, one Text per value
-// (what a reader of the field gets; out's texts are reused), and returns the row's fingerprint, taken from the stored
-// type and bytes before any conversion.
+// (what a reader of the field gets; out's texts are reused), and returns the row's fingerprint,
+// taken from the stored type and bytes before any conversion.
 std::uint64_t read_row(sqlite3_stmt* st, int first, size_t n, std::vector<Text>& out) {
     std::uint64_t h = 0;
     for (size_t i = 0; i < n; ++i) {
@@ -172,7 +172,9 @@ int RecordTable::field_index(const Text& name) const {
 void RecordTable::put_row(size_t r, bool replace, sqlite3_int64 rowid, std::uint64_t fingerprint,
                           const std::vector<Text>& values) {
     const size_t n = fields.size();
-    auto value = [&](size_t i) { return i < values.size() ? QByteArrayView(values[i]) : QByteArrayView(); };
+    auto value = [&](size_t i) {
+        return i < values.size() ? QByteArrayView(values[i]) : QByteArrayView();
+    };
     if (!replace && r == row_count()) {
         for (size_t i = 0; i < n; ++i) {
             const QByteArrayView v = value(i);
@@ -383,6 +385,47 @@ struct RecordStore::File {
         generation = next_generation();
     }
 
+    // Appends the rows in one transaction, each with a value for every one of fields (a
+    // value missing at the end of a row is empty; the file's other fields keep their
+    // defaults), and keeps them in the copy once committed.
+    StoreResult insert(const std::vector<Text>& fields,
+                       const std::vector<std::vector<Text>>& rows) {
+        std::string names, marks;
+        for (const Text& field : fields) {
+            names += (names.empty() ? "" : ",") + quote_ident(field);
+            marks += marks.empty() ? "?" : ",?";
+        }
+        const std::string sql = fields.empty()
+                                    ? std::string("INSERT INTO records DEFAULT VALUES")
+                                    : "INSERT INTO records(" + names + ") VALUES(" + marks + ")";
+        Transaction tx(db);
+        if (tx.begin() != SQLITE_OK) return db_failure();
+        struct Written {
+            sqlite3_int64 rowid = 0;
+            std::vector<Text> cells;
+            std::uint64_t fingerprint = 0;
+        };
+        std::vector<Written> written;
+        {
+            Statement s(db, sql);
+            if (!s.st) return db_failure();
+            for (const std::vector<Text>& row : rows) {
+                for (size_t i = 0; i < fields.size(); ++i)
+                    s.bind_text(static_cast<int>(i) + 1, i < row.size() ? row[i] : Text());
+                if (sqlite3_step(s.st) != SQLITE_DONE) return db_failure();
+                sqlite3_reset(s.st);
+                Written& w = written.emplace_back();
+                w.rowid = sqlite3_last_insert_rowid(db);
+                bool found = false;
+                if (fetch_row(w.rowid, w.cells, w.fingerprint, found) != SQLITE_OK)
+                    return db_failure();
+            }
+        }
+        if (tx.commit() != SQLITE_OK) return db_failure();
+        for (const Written& w : written) keep_row(w.rowid, w.cells, w.fingerprint);
+        return {};
+    }
+
     void fail_open(int code) {
         unusable = db_failure(code);
         retry_on_walk = is_lock(code);
@@ -407,10 +450,10 @@ struct RecordStore::File {
         const QByteArray p = path.toUtf8();
         // A connection serves the thread of its store alone (readers on other threads get
         // copies of the rows), so SQLite need not lock it for every call.
-        int rc = sqlite3_open_v2(p.constData(), &db,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX |
-                                     (exists ? 0 : SQLITE_OPEN_CREATE),
-                                 nullptr);
+        int rc = sqlite3_open_v2(
+            p.constData(), &db,
+            SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (exists ? 0 : SQLITE_OPEN_CREATE),
+            nullptr);
         if (rc != SQLITE_OK && exists) {
             // A file we may read but not write still shows its records.
             close_db();
@@ -587,46 +630,27 @@ StoreResult missing_field(const Text& field, const RecordTable& t, const QString
 }  // namespace
 
 StoreResult RecordStore::add_record(const std::vector<Text>& values) {
+    return add_records({values});
+}
+
+StoreResult RecordStore::add_records(const std::vector<std::vector<Text>>& rows) {
     StoreResult why;
     File* f = file_for_write(false, why);
     if (!f) return why;
-    std::vector<FieldValue> named;
-    for (size_t i = 0; i < f->table->fields.size(); ++i)
-        named.push_back({f->table->fields[i], i < values.size() ? values[i] : Text()});
-    return add_named_record(named);
+    return f->insert(f->table->fields, rows);
 }
 
 StoreResult RecordStore::add_named_record(const std::vector<FieldValue>& values) {
     StoreResult why;
     File* f = file_for_write(false, why);
     if (!f) return why;
-    std::string names, marks;
+    std::vector<Text> fields, row;
     for (const FieldValue& v : values) {
         if (f->table->field_index(v.field) < 0) return missing_field(v.field, *f->table, f->path);
-        names += (names.empty() ? "" : ",") + quote_ident(v.field);
-        marks += marks.empty() ? "?" : ",?";
+        fields.push_back(v.field);
+        row.push_back(v.value);
     }
-    const std::string sql = values.empty()
-                                ? std::string("INSERT INTO records DEFAULT VALUES")
-                                : "INSERT INTO records(" + names + ") VALUES(" + marks + ")";
-    Transaction tx(f->db);
-    if (tx.begin() != SQLITE_OK) return f->db_failure();
-    std::vector<Text> cells;
-    std::uint64_t fingerprint = 0;
-    bool found = false;
-    sqlite3_int64 rowid = 0;
-    {
-        Statement s(f->db, sql);
-        if (!s.st) return f->db_failure();
-        for (size_t i = 0; i < values.size(); ++i)
-            s.bind_text(static_cast<int>(i) + 1, values[i].value);
-        if (sqlite3_step(s.st) != SQLITE_DONE) return f->db_failure();
-        rowid = sqlite3_last_insert_rowid(f->db);
-    }
-    if (f->fetch_row(rowid, cells, fingerprint, found) != SQLITE_OK) return f->db_failure();
-    if (tx.commit() != SQLITE_OK) return f->db_failure();
-    f->keep_row(rowid, cells, fingerprint);
-    return {};
+    return f->insert(fields, {row});
 }
 
 StoreResult RecordStore::modify_record(const std::vector<Text>& values) {

@@ -111,6 +111,8 @@ class RecordStore {
     // opens the file again when the last open failed or the file was deleted meanwhile.
     // add_record and modify_record take one value per field in the file's field order.
     StoreResult add_record(const std::vector<Text>& values);
+    // The same for many records in one transaction: all are written, or none.
+    StoreResult add_records(const std::vector<std::vector<Text>>& rows);
     StoreResult modify_record(const std::vector<Text>& values);
     StoreResult delete_record();
     StoreResult purge_deleted();
