@@ -106,4 +106,27 @@ TEST(ReportList, CellTextsFitTheirColumn) {
               list.shown_text(gbk("问  题 答"), 300, black));
 }
 
+// A screenful of cells shown again is not drawn again, also on a scaled screen, where the
+// texts are drawn at four times the pixels and in colour.
+TEST(ReportList, AScreenOfCellsIsKeptAtEveryScale) {
+    const ReportList list;
+    for (qreal ratio : {1.0, 1.5, 2.0}) {
+        CellTexts texts;
+        texts.set_font(list.font(), ratio);
+        std::vector<std::pair<Text, int>> screen;
+        for (int row = 0; row < 19; ++row)
+            for (int width : {42, 352, 172})
+                screen.emplace_back(gbk("第") + number_to_text(row * 1000 + width) +
+                                        gbk("个问题的文字长长的问题的文字长长的问题"),
+                                    width);
+        std::vector<qint64> first;
+        for (const auto& [text, width] : screen)
+            first.push_back(texts.image(text, width, qRgb(0, 0, 0)).cacheKey());
+        for (size_t i = 0; i < screen.size(); ++i)
+            EXPECT_EQ(texts.image(screen[i].first, screen[i].second, qRgb(0, 0, 0)).cacheKey(),
+                      first[i])
+                << "scale " << ratio << ", cell " << i;
+    }
+}
+
 }  // namespace

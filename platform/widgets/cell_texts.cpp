@@ -12,8 +12,10 @@
 
 namespace {
 
-// Bytes of drawn texts kept per generation: about a screen of rows.
-constexpr qsizetype kShownBytes = 3 << 18;
+// Drawn texts kept per generation, by their area on screen: about a screen of rows. Counted
+// in pixels of the screen, not bytes of the images, so a scaled screen (whose texts are drawn
+// at two or four times the pixels, in colour) keeps as many rows as any other.
+constexpr qsizetype kShownArea = 3 << 18;
 // Bytes of glyph pictures kept before they are all dropped and drawn again as needed: some
 // thousand glyphs.
 constexpr qsizetype kGlyphBytes = 1 << 20;
@@ -76,7 +78,7 @@ void CellTexts::set_font(const QFont& font, qreal pixel_ratio) {
     glyph_bytes_ = 0;
     shown_.clear();
     shown_before_.clear();
-    shown_bytes_ = 0;
+    shown_area_ = 0;
 }
 
 qsizetype CellTexts::bytes_drawn(int width) {
@@ -101,12 +103,13 @@ const QImage& CellTexts::image(const Text& text, int width, QRgb colour) {
                 c = u' ';
         drawn = draw(s, width, colour);
     }
-    if (shown_bytes_ >= kShownBytes) {
+    if (shown_area_ >= kShownArea) {
         shown_before_ = std::move(shown_);
         shown_.clear();
-        shown_bytes_ = 0;
+        shown_area_ = 0;
     }
-    shown_bytes_ += drawn.sizeInBytes();
+    const QSizeF size = drawn.deviceIndependentSize();
+    shown_area_ += static_cast<qsizetype>(size.width() * size.height());
     return *shown_.insert(key, drawn);
 }
 

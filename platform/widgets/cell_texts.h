@@ -60,5 +60,5 @@ class CellTexts {
     // becomes the older, and what is still shown moves back.
     QHash<Key, QImage> shown_;
     QHash<Key, QImage> shown_before_;
-    qsizetype shown_bytes_ = 0;
+    qsizetype shown_area_ = 0;
 };
