@@ -103,21 +103,28 @@ const char* const kAttributeLabels[kAttributeSkills] = {"标签_角色生命", "
 const char* const kAttributePrefixes[kAttributeSkills] = {"  生命：", "  攻击：", "  防御：",
                                                           "  速度："};
 
-// One grade: its text, the number in its file names, its row count and how its grid is
-// sized. Three- and four-star grids have eight rows in a fixed height; the user scrolls to
-// the lower ones, and the wider width leaves room for the scroll bar.
+// One grade: its text, its filler, the number in its file names, its row count and how its
+// grid is sized. Three- and four-star grids have eight rows in a fixed height; the user
+// scrolls to the lower ones, and the wider width leaves room for the scroll bar.
 struct StarGrade {
     const char* grade_text;
+    void (*filler)(AppContext&);
     int file_number;
     int rows;
     int fixed_height;  // 0: worked out from the row count
     int width_addend;
 };
 
+// clang-format off
 const StarGrade kStarGrades[] = {
-    {"一星", 1, 2, 0, 6},    {"二星", 2, 6, 0, 6}, {"三星", 3, 8, 312, 20},
-    {"四星", 4, 8, 312, 20}, {"五星", 5, 6, 0, 6}, {"超五星", 6, 6, 0, 6},
+    {"一星", fill_star_grid_1, 1, 2, 0, 6},
+    {"二星", fill_star_grid_2, 2, 6, 0, 6},
+    {"三星", fill_star_grid_3, 3, 8, 312, 20},
+    {"四星", fill_star_grid_4, 4, 8, 312, 20},
+    {"五星", fill_star_grid_5, 5, 6, 0, 6},
+    {"超五星", fill_star_grid_6, 6, 6, 0, 6},
 };
+// clang-format on
 
 const StarGrade& grade(int number) {
     return kStarGrades[number - 1];
@@ -152,7 +159,7 @@ void fill_star_grid(AppContext& ctx, const StarGrade& g) {
 void show_star_grade(AppContext& ctx, int number) {
     character_grid(ctx)->clear_grid();
     ctx.globals.current_star_grade = gbk(grade(number).grade_text);
-    fill_star_grid(ctx, grade(number));
+    grade(number).filler(ctx);
 }
 
 // Shown whole when it fits the box, otherwise shrunk to fit; centred either way.
