@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <string>
 
+#include "picture_pairs.h"
 #include "picture_table.h"
 #include "settings.h"
 #include "ui.h"
@@ -22,9 +23,7 @@ constexpr const char* kPhotoName = "图片框_人物图像";
 constexpr int kColumnWidth = 72;
 constexpr int kGridColumns = 9;
 constexpr int kHeadRowHeight = 72;
-constexpr int kNameRowHeight = 30;
 constexpr std::uint32_t kLayoutGridColour = 0xC0C0C0;
-constexpr std::uint32_t kFilledGridColour = 0x808080;
 
 constexpr QRgb kSkillNameRed = qRgb(255, 0, 0);
 constexpr QRgb kSkillNameBlue = qRgb(196, 236, 255);
@@ -104,21 +103,28 @@ const char* const kAttributeLabels[kAttributeSkills] = {"标签_角色生命", "
 const char* const kAttributePrefixes[kAttributeSkills] = {"  生命：", "  攻击：", "  防御：",
                                                           "  速度："};
 
-// One grade: its text, the number in its file names, its row count and how its grid is
-// sized. Three- and four-star grids have eight rows in a fixed height; the user scrolls to
-// the lower ones, and the wider width leaves room for the scroll bar.
+// One grade: its text, its filler, the number in its file names, its row count and how its
+// grid is sized. Three- and four-star grids have eight rows in a fixed height; the user
+// scrolls to the lower ones, and the wider width leaves room for the scroll bar.
 struct StarGrade {
     const char* grade_text;
+    void (*filler)(AppContext&);
     int file_number;
     int rows;
     int fixed_height;  // 0: worked out from the row count
     int width_addend;
 };
 
+// clang-format off
 const StarGrade kStarGrades[] = {
-    {"一星", 1, 2, 0, 6},    {"二星", 2, 6, 0, 6}, {"三星", 3, 8, 312, 20},
-    {"四星", 4, 8, 312, 20}, {"五星", 5, 6, 0, 6}, {"超五星", 6, 6, 0, 6},
+    {"一星", fill_star_grid_1, 1, 2, 0, 6},
+    {"二星", fill_star_grid_2, 2, 6, 0, 6},
+    {"三星", fill_star_grid_3, 3, 8, 312, 20},
+    {"四星", fill_star_grid_4, 4, 8, 312, 20},
+    {"五星", fill_star_grid_5, 5, 6, 0, 6},
+    {"超五星", fill_star_grid_6, 6, 6, 0, 6},
 };
+// clang-format on
 
 const StarGrade& grade(int number) {
     return kStarGrades[number - 1];
@@ -140,35 +146,20 @@ void fill_star_grid(AppContext& ctx, const StarGrade& g) {
     globals.star_name_pictures = read_star_file(ctx, g.file_number, "name");
     globals.star_photo_pictures = read_star_file(ctx, g.file_number, "photo");
 
-    PictureTable* grid = character_grid(ctx);
-    grid->setVisible(true);
-    grid->set_grid_row_count(g.rows);
-    grid->set_grid_column_count(kGridColumns);
-    // A name row and a head row per row pair, and room for the border; in real numbers,
-    // truncated.
-    const double pairs = grid->grid_row_count() / 2.0;
-    const int height = g.fixed_height
-                           ? g.fixed_height
-                           : static_cast<int>(pairs * kNameRowHeight + pairs * kHeadRowHeight + 6);
-    grid->resize(grid->grid_column_count() * kColumnWidth + g.width_addend, height);
-    grid->set_grid_colour(kFilledGridColour);
-    for (int c = 0; c < kGridColumns; ++c) grid->set_column_kind(c, PictureTable::kPictureKind);
-    for (int r = 0; r < g.rows; ++r) {
-        const bool head_row = r % 2 == 0;
-        grid->set_row_height(r, head_row ? kHeadRowHeight : kNameRowHeight);
-        const PictureList& list =
-            head_row ? globals.star_head_pictures : globals.star_name_pictures;
-        for (int c = 0; c < kGridColumns; ++c) {
-            grid->set_cell_picture(r, c, PictureTable::kPictureKind,
-                                   picture_at(list, r / 2 * kGridColumns + c));
-        }
-    }
+    fill_picture_pairs(character_grid(ctx),
+                       {.rows = g.rows,
+                        .columns = kGridColumns,
+                        .column_width = kColumnWidth,
+                        .top_row_height = kHeadRowHeight,
+                        .fixed_height = g.fixed_height,
+                        .width_addend = g.width_addend},
+                       globals.star_head_pictures, globals.star_name_pictures);
 }
 
 void show_star_grade(AppContext& ctx, int number) {
     character_grid(ctx)->clear_grid();
     ctx.globals.current_star_grade = gbk(grade(number).grade_text);
-    fill_star_grid(ctx, grade(number));
+    grade(number).filler(ctx);
 }
 
 // Shown whole when it fits the box, otherwise shrunk to fit; centred either way.

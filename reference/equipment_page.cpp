@@ -3,10 +3,10 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <cstdint>
 
 #include "equipment_lists.h"
 #include "picture_list.h"
+#include "picture_pairs.h"
 #include "picture_table.h"
 #include "ui.h"
 
@@ -19,11 +19,13 @@ using equipment::Slot;
 constexpr QRgb kStatBlue = qRgb(0, 0, 0xFF);
 // The grids' columns are as wide as an icon row is high; the fill's width formula counts on it.
 constexpr int kColumnWidth = 82;
-constexpr int kIconRowHeight = 82;
-constexpr int kNameRowHeight = 30;
-constexpr int kGridColumns = 8;
-constexpr int kGridRows = 2;
-constexpr std::uint32_t kFilledGridColour = 0x808080;
+// Two rows by eight columns whatever the lists hold: an icon row and the name row under it.
+constexpr PicturePairShape kGridShape = {.rows = 2,
+                                         .columns = 8,
+                                         .column_width = kColumnWidth,
+                                         .top_row_height = 82,
+                                         .fixed_height = 0,
+                                         .width_addend = 6};
 
 // clang-format off
 const ControlSpec kEquipmentPage[] = {
@@ -153,11 +155,6 @@ void show_equipment(AppContext& ctx, Quality quality) {
     fill_equipment_grids(ctx);
 }
 
-void fill_row(PictureTable* grid, int row, const PictureList& list) {
-    for (int c = 0; c < kGridColumns; ++c)
-        grid->set_cell_picture(row, c, PictureTable::kPictureKind, picture_at(list, c));
-}
-
 }  // namespace
 
 void build_equipment_page(QWidget* page, AppContext& ctx) {
@@ -194,22 +191,7 @@ void reset_equipment_grids(AppContext& ctx) {
 
 void fill_equipment_grids(AppContext& ctx) {
     for (const GridSlot& s : kGridSlots) {
-        PictureTable* grid = grid_named(ctx, s.grid);
-        grid->setVisible(true);
-        grid->set_grid_row_count(kGridRows);
-        grid->set_grid_column_count(kGridColumns);
-        // The size follows the counts read back from the grid: one icon row and one name row
-        // per pair of rows, a column per item, and 6 pixels for the frame.
-        const double rows = grid->grid_row_count();
-        grid->resize(grid->width(),
-                     static_cast<int>(rows / 2 * kNameRowHeight + rows / 2 * kIconRowHeight + 6));
-        const double columns = grid->grid_column_count();
-        grid->resize(static_cast<int>(columns * kColumnWidth + 6), grid->height());
-        grid->set_grid_colour(kFilledGridColour);
-        for (int c = 0; c < kGridColumns; ++c) grid->set_column_kind(c, PictureTable::kPictureKind);
-        grid->set_row_height(0, kIconRowHeight);
-        fill_row(grid, 0, ctx.globals.*s.icons);
-        grid->set_row_height(1, kNameRowHeight);
-        fill_row(grid, 1, ctx.globals.*s.names);
+        fill_picture_pairs(grid_named(ctx, s.grid), kGridShape, ctx.globals.*s.icons,
+                           ctx.globals.*s.names);
     }
 }
