@@ -165,13 +165,15 @@ void PictureTable::paintEvent(QPaintEvent* event) {
     const QColor grid(static_cast<int>(grid_colour_ & 0xFF),
                       static_cast<int>((grid_colour_ >> 8) & 0xFF),
                       static_cast<int>((grid_colour_ >> 16) & 0xFF));
+    // Row by row from the top, as cell_rect places the cells.
+    const int left = -horizontalScrollBar()->value();
     int top = -verticalScrollBar()->value();
     for (int r = 0; r < rows_; ++r) {
         const int h = row_heights_[static_cast<size_t>(r)];
         if (top > dirty.bottom()) break;
         if (top + h >= dirty.top()) {
             for (int c = 0; c < columns_; ++c) {
-                const QRect cell = cell_rect(r, c);
+                const QRect cell(left + c * column_width_, top, column_width_, h);
                 if (!cell.intersects(dirty)) continue;
                 const QImage& pic = cells_[static_cast<size_t>(r * columns_ + c)];
                 if (!pic.isNull()) {
