@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-// platform/pinyin_table.txt as CMake writes it into the build (pinyin_table_data.cpp).
+// platform/core/pinyin_table.txt as CMake writes it into the build (pinyin_table_data.cpp).
 extern const char kPinyinTableText[];
 extern const std::size_t kPinyinTableSize;
 

@@ -1,5 +1,5 @@
 // Mandarin readings of single characters, from the table tools/gen_pinyin_table.py writes
-// (platform/pinyin_table.txt, compiled into the program).
+// (platform/core/pinyin_table.txt, compiled into the program).
 #pragma once
 
 #include <cstdint>

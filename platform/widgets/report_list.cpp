@@ -257,8 +257,7 @@ void ReportList::set_item_text(int item, int column, const Text& text) {
 }
 
 Text ReportList::cell_text(int item, int column) const {
-    if (item < 0 || item >= model_->items_ || column < 0 || column >= column_count()) return Text();
-    return model_->cell(item, column);
+    return cell_start(item, column, -1);
 }
 
 Text ReportList::cell_start(int item, int column, qsizetype bytes) const {

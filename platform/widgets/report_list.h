@@ -80,7 +80,8 @@ class ReportList : public QTableView {
     int number_of_items() const;
     void set_item_text(int item, int column, const Text& text);
     Text cell_text(int item, int column) const;
-    // The start of a cell's text, at least its first `bytes` bytes: what drawing it needs.
+    // The start of a cell's text, at least its first `bytes` bytes (all of it when bytes is
+    // negative): what drawing it needs.
     Text cell_start(int item, int column, qsizetype bytes) const;
 
     int current_selection() const;
