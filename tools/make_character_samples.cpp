@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "picture_list.h"
+#include "tool_files.h"
 
 namespace {
 
@@ -637,12 +638,7 @@ QImage draw_name(int grade, const Character& c) {
     p.setPen(grade >= 4 ? kGradeColours[grade - 1].darker(300) : QColor(0x20, 0x20, 0x20));
     p.drawText(QRectF(0, 0, kNameWidth, kNameHeight), Qt::AlignCenter, name);
     p.end();
-    for (int y = 0; y < image.height(); ++y) {
-        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            if ((line[x] & 0x00FFFFFF) == 0x00FFFFFF) line[x] = 0;
-        }
-    }
+    make_white_transparent(image);
     return image;
 }
 
@@ -694,26 +690,6 @@ QImage draw_photo(int grade, int index, const Character& c) {
     return image.convertToFormat(QImage::Format_ARGB32);
 }
 
-// Writes through a temporary name, so an interrupted run leaves no half file that a later run
-// would then take for the real one.
-bool write_file(const QString& path, const QByteArray& bytes) {
-    const QString part = path + QStringLiteral(".part");
-    QFile file(part);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(part));
-        return false;
-    }
-    file.close();
-    // Only the text is ever rewritten; a picture-list file is not written when present.
-    QFile::remove(path);
-    if (!QFile::rename(part, path)) {
-        std::fprintf(stderr, "cannot rename %s\n", qPrintable(part));
-        QFile::remove(part);
-        return false;
-    }
-    return true;
-}
-
 QString list_path(const QDir& dir, int grade, const char* kind) {
     return dir.filePath(QStringLiteral("star_%1_%2.eil").arg(grade).arg(QLatin1String(kind)));
 }
@@ -743,7 +719,7 @@ bool write_picture_lists(const QDir& dir) {
                 std::fprintf(stderr, "no picture list for %s\n", qPrintable(path));
                 return false;
             }
-            if (!write_file(path, list)) return false;
+            if (!save_file(path, list)) return false;
         }
     }
     return true;
@@ -754,7 +730,7 @@ bool write_picture_lists(const QDir& dir) {
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--tsv") {
         const std::string tsv = skills_tsv();
-        return write_file(QString::fromLocal8Bit(argv[2]), QByteArray::fromStdString(tsv)) ? 0 : 1;
+        return save_file(QString::fromLocal8Bit(argv[2]), QByteArray::fromStdString(tsv)) ? 0 : 1;
     }
     if (argc != 2) {
         std::fprintf(stderr,

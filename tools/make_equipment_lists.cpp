@@ -14,12 +14,12 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
-#include <QSaveFile>
 #include <cstdio>
 #include <vector>
 
 #include "equipment_items.h"
 #include "picture_list.h"
+#include "tool_files.h"
 
 namespace {
 
@@ -441,12 +441,7 @@ QImage draw_name(Quality q, std::string_view name, const QFont& font) {
     p.end();
 
     QImage picture = image.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < picture.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        for (int x = 0; x < picture.width(); ++x) {
-            if ((line[x] & 0xffffff) == 0xffffff) line[x] = qRgba(0, 0, 0, 0);
-        }
-    }
+    make_white_transparent(picture);
     return picture;
 }
 
@@ -458,14 +453,8 @@ bool write_if_changed(const QString& path, const QByteArray& bytes, bool* writte
         return true;
     }
     old.close();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        std::fprintf(stderr, "make_equipment_lists: cannot write %s: %s\n", qPrintable(path),
-                     qPrintable(file.errorString()));
-        return false;
-    }
-    *written = true;
-    return true;
+    *written = save_file(path, bytes);
+    return *written;
 }
 
 }  // namespace
