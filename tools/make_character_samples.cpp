@@ -694,20 +694,20 @@ QString list_path(const QDir& dir, int grade, const char* kind) {
     return dir.filePath(QStringLiteral("star_%1_%2.eil").arg(grade).arg(QLatin1String(kind)));
 }
 
-const char* const kListKinds[] = {"head", "name", "photo"};
+// The three lists of a grade: the part of their file names and how each picture is drawn.
+const struct ListKind {
+    const char* part;
+    QImage (*draw)(int grade, int index, const Character& c);
+} kListKinds[] = {
+    {"head", draw_head},
+    {"name", [](int grade, int, const Character& c) { return draw_name(grade, c); }},
+    {"photo", draw_photo},
+};
 
 bool write_picture_lists(const QDir& dir) {
     for (int g = 1; g <= 6; ++g) {
         const Grade& grade = kGrades[g - 1];
-        const struct {
-            const char* part;
-            QImage (*draw)(int grade, int index, const Character& c);
-        } kinds[] = {
-            {"head", draw_head},
-            {"name", [](int grade, int, const Character& c) { return draw_name(grade, c); }},
-            {"photo", draw_photo},
-        };
-        for (const auto& kind : kinds) {
+        for (const ListKind& kind : kListKinds) {
             const QString path = list_path(dir, g, kind.part);
             // A file already there may be the game's own: it is never replaced.
             if (QFile::exists(path)) continue;
@@ -742,8 +742,8 @@ int main(int argc, char** argv) {
     // Most builds find every file in place: they need no drawing and start no GUI.
     bool all_present = true;
     for (int g = 1; g <= 6; ++g) {
-        for (const char* kind : kListKinds)
-            all_present = all_present && QFile::exists(list_path(dir, g, kind));
+        for (const ListKind& kind : kListKinds)
+            all_present = all_present && QFile::exists(list_path(dir, g, kind.part));
     }
     if (all_present) return 0;
     // Drawing needs no screen; this way the build also runs where there is none.
