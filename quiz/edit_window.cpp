@@ -130,9 +130,7 @@ class EditSession : public QObject {
 };
 
 EditSession* session_of(QDialog* w) {
-    for (QObject* child : w->children())
-        if (auto* s = dynamic_cast<EditSession*>(child)) return s;
-    return new EditSession(w);
+    return kept_child<EditSession>(w);
 }
 
 }  // namespace

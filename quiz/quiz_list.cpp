@@ -101,10 +101,7 @@ class QuizSearchHolder : public QObject {
 };
 
 QuizSearchHolder* search_holder(const AppContext& ctx) {
-    ReportList* list = quiz_list(ctx);
-    for (QObject* child : list->children())
-        if (auto* holder = dynamic_cast<QuizSearchHolder*>(child)) return holder;
-    return new QuizSearchHolder(list);
+    return kept_child<QuizSearchHolder>(quiz_list(ctx));
 }
 
 }  // namespace

@@ -120,6 +120,15 @@ T* find_control(const QWidget* window, const char* name) {
     return window->findChild<T*>(QString::fromUtf8(name));
 }
 
+// The object of type T that owner keeps among its children, made on first use: state that
+// belongs to a control lives and goes with it.
+template <class T>
+T* kept_child(QObject* owner) {
+    for (QObject* child : owner->children())
+        if (auto* kept = dynamic_cast<T*>(child)) return kept;
+    return new T(owner);
+}
+
 // Tells the player that a write failed and why, in Chinese; what begins the message, and the
 // store's own reason follows as its detail.
 void report_failed_write(QWidget* parent, const QString& what, const StoreResult& result);
