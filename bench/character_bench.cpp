@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "character_page.h"
+#include "file_bytes.h"
 #include "picture_list.h"
 #include "picture_table.h"
 #include "test_window.h"
@@ -37,21 +38,17 @@ std::vector<QImage> drawn(int count, QSize size, int hue) {
     return out;
 }
 
-void write_file(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly)) f.write(bytes);
-}
-
 // Three-star pictures for the largest grid, and a character file of 5,000 skill records
 // spread over the six grades, with names and descriptions of a real game's length.
 void make_run_dir() {
     run_dir = std::make_unique<QTemporaryDir>();
     const QString source = run_dir->path() + "/source/star_3_";
-    write_file(source + "head.eil", make_picture_list(drawn(kCharactersPerGrade, {72, 72}, 0)));
-    write_file(source + "name.eil", make_picture_list(drawn(kCharactersPerGrade, {64, 24}, 90)));
-    write_file(source + "photo.eil",
-               make_picture_list(drawn(kCharactersPerGrade, {180, 180}, 180)));
+    write_file_bytes(source + "head.eil",
+                     make_picture_list(drawn(kCharactersPerGrade, {72, 72}, 0)));
+    write_file_bytes(source + "name.eil",
+                     make_picture_list(drawn(kCharactersPerGrade, {64, 24}, 90)));
+    write_file_bytes(source + "photo.eil",
+                     make_picture_list(drawn(kCharactersPerGrade, {180, 180}, 180)));
 
     RecordStore store;
     const Text path = to_text(run_dir->path()) + gbk("\\lrysw.edb");

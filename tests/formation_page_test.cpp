@@ -13,6 +13,7 @@
 #include <deque>
 #include <optional>
 
+#include "file_bytes.h"
 #include "fixtures.h"
 #include "test_window.h"
 #include "ui.h"
@@ -281,15 +282,12 @@ TEST_F(FormationPageTest, ABadFormationFileChangesTheNameLabelAlone) {
          }},
         {"not a record file",
          [](const QString& d) {
-             QFile f(d + "/lzysf.edb");
-             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-             f.write(QByteArray("SQLite format 3\0garbage", 23) + QByteArray(3000, '\xA5'));
+             ASSERT_TRUE(write_file_bytes(
+                 d + "/lzysf.edb",
+                 QByteArray("SQLite format 3\0garbage", 23) + QByteArray(3000, '\xA5')));
          }},
         {"zero bytes",
-         [](const QString& d) {
-             QFile f(d + "/lzysf.edb");
-             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-         }},
+         [](const QString& d) { ASSERT_TRUE(write_file_bytes(d + "/lzysf.edb", {})); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

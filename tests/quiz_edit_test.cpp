@@ -19,6 +19,7 @@
 #include <deque>
 
 #include "edit_window.h"
+#include "file_bytes.h"
 #include "fixtures.h"
 #include "question_book.h"
 #include "report_list.h"
@@ -363,19 +364,13 @@ TEST_F(QuizEditTest, NothingSelected) {
 
         // del with nothing selected changes nothing and says nothing.
         messages.clear();
-        const QByteArray before = [&] {
-            QFile f(file_path());
-            f.open(QIODevice::ReadOnly);
-            return f.readAll();
-        }();
+        const QByteArray before = read_file_bytes(file_path());
         const std::vector<Row> shown = list_rows();
         press("del");
         EXPECT_TRUE(messages.empty());
         EXPECT_EQ(list_rows(), shown);
         EXPECT_EQ(ctx().globals.edit_id, gbk("earlier"));
-        QFile f(file_path());
-        f.open(QIODevice::ReadOnly);
-        EXPECT_EQ(f.readAll(), before);
+        EXPECT_EQ(read_file_bytes(file_path()), before);
     }
 }
 
@@ -582,11 +577,7 @@ TEST_F(QuizEditTest, CorrectionOfAQuestionDeletedMeanwhileIsNotLost) {
 
 TEST_F(QuizEditTest, UnwritableFileKeepsTheWindowAndTheTypedText) {
     const QByteArray junk("this is no record file\x01\x02\xff junk bytes");
-    {
-        QFile f(dir.path() + "/qzv.db");
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(junk);
-    }
+    ASSERT_TRUE(write_file_bytes(dir.path() + "/qzv.db", junk));
     window = std::make_unique<TestWindow>(dir.path());
     window->show();
     const Seen seen = run([&] { press("add"); },
@@ -601,9 +592,7 @@ TEST_F(QuizEditTest, UnwritableFileKeepsTheWindowAndTheTypedText) {
     EXPECT_EQ(messages[0].title, QStringLiteral("友情提示"));
     EXPECT_EQ(messages[0].flags, 16);
     EXPECT_EQ(list()->number_of_items(), 0);
-    QFile f(file_path());
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), junk);
+    EXPECT_EQ(read_file_bytes(file_path()), junk);
 }
 
 // Another program holding the write lock makes modify and delete fail after the store's wait.
