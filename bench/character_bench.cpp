@@ -11,6 +11,7 @@
 
 #include "character_page.h"
 #include "file_bytes.h"
+#include "fixtures.h"
 #include "picture_list.h"
 #include "picture_table.h"
 #include "test_window.h"
@@ -50,23 +51,21 @@ void make_run_dir() {
     write_file_bytes(source + "photo.eil",
                      make_picture_list(drawn(kCharactersPerGrade, {180, 180}, 180)));
 
-    RecordStore store;
-    const Text path = to_text(run_dir->path()) + gbk("\\lrysw.edb");
-    std::vector<Text> fields;
-    for (const char* f : {"星别", "对应图像", "技能编号", "技能名称", "技能介绍", "角色属性"})
-        fields.push_back(gbk(f));
-    store.open_file(path, gbk("bench"), false, fields);
-    store.make_current(path);
     const char* const grades[] = {"一星", "二星", "三星", "四星", "五星", "超五星"};
+    std::vector<std::vector<Text>> rows;
+    rows.reserve(kRecords);
     for (int k = 0; k < kRecords; ++k) {
         const int skill = k % 6 + 1;
         const int character = k / 6 % 140 + 1;
         const char* grade = grades[k / 6 / 140 % 6];
-        store.add_record({gbk(grade), number_to_text(character), number_to_text(skill),
-                          gbk("烈焰斩") + number_to_text(k),
-                          gbk("对单体敌人造成150%物理伤害，并有30%几率使其灼烧两回合"),
-                          number_to_text(1000 + k)});
+        rows.push_back({gbk(grade), number_to_text(character), number_to_text(skill),
+                        gbk("烈焰斩") + number_to_text(k),
+                        gbk("对单体敌人造成150%物理伤害，并有30%几率使其灼烧两回合"),
+                        number_to_text(1000 + k)});
     }
+    write_record_file(
+        run_dir->path(), gbk("\\lrysw.edb"),
+        gbk_texts({"星别", "对应图像", "技能编号", "技能名称", "技能介绍", "角色属性"}), rows);
 }
 
 MainWindow& the_window() {
