@@ -16,6 +16,7 @@
 
 #include "file_bytes.h"
 #include "fixtures.h"
+#include "picture_checks.h"
 #include "picture_list.h"
 #include "picture_table.h"
 #include "test_window.h"
@@ -55,10 +56,6 @@ QString star_file(const QString& run_dir, int grade, Kind kind) {
 void write_list(const QString& run_dir, int grade, Kind kind, int count) {
     ASSERT_TRUE(write_file_bytes(star_file(run_dir, grade, kind),
                                  make_picture_list(pictures(grade, kind, count))));
-}
-
-QRgb centre_of(const QImage& image) {
-    return image.isNull() ? 0 : image.pixel(image.width() / 2, image.height() / 2) | 0xFF000000;
 }
 
 const std::vector<const char*> kCharacterFields = {"星别",     "对应图像", "技能编号",

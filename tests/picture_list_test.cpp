@@ -12,6 +12,7 @@
 #include <random>
 
 #include "file_bytes.h"
+#include "picture_checks.h"
 
 namespace {
 
@@ -30,11 +31,6 @@ std::vector<QImage> numbered_pictures(int count, int width, int height) {
     std::vector<QImage> pictures;
     for (int i = 0; i < count; ++i) pictures.push_back(numbered_picture(i, width, height));
     return pictures;
-}
-
-QImage decode(const QByteArray& bmp) {
-    QImage image = QImage::fromData(bmp, "BMP");
-    return image.isNull() ? image : image.convertToFormat(QImage::Format_ARGB32);
 }
 
 uint32_t u32_at(const QByteArray& b, qsizetype at) {
