@@ -87,6 +87,16 @@ class QuizEditTest : public ::testing::Test {
     void start(const std::vector<QuizRow>& rows) {
         QFile::remove(file_path());
         write_quiz_file(dir.path(), rows);
+        open_window();
+    }
+    // A quiz file that another program made with sql, and the window on it.
+    void start_from_sql(const char* sql) {
+        QFile::remove(file_path());
+        other_program(sql);
+        open_window();
+    }
+    // The window on whatever the run directory holds.
+    void open_window() {
         window = std::make_unique<TestWindow>(dir.path());
         window->show();
     }
@@ -578,8 +588,7 @@ TEST_F(QuizEditTest, CorrectionOfAQuestionDeletedMeanwhileIsNotLost) {
 TEST_F(QuizEditTest, UnwritableFileKeepsTheWindowAndTheTypedText) {
     const QByteArray junk("this is no record file\x01\x02\xff junk bytes");
     ASSERT_TRUE(write_file_bytes(dir.path() + "/qzv.db", junk));
-    window = std::make_unique<TestWindow>(dir.path());
-    window->show();
+    open_window();
     const Seen seen = run([&] { press("add"); },
                           type_and_confirm(QStringLiteral("不能丢的问题"), QStringLiteral("答案")));
     EXPECT_TRUE(seen.stayed_open);
@@ -644,10 +653,7 @@ const char kForeignBook[] =
     "INSERT INTO records VALUES('5', NULL, '答');";
 
 TEST_F(QuizEditTest, UntouchedCorrectionKeepsEveryStoredByte) {
-    QFile::remove(file_path());
-    other_program(kForeignBook);
-    window = std::make_unique<TestWindow>(dir.path());
-    window->show();
+    start_from_sql(kForeignBook);
     const QStringList before = stored_values();
     ASSERT_EQ(before.size(), 5);
     for (int row = 0; row < 5; ++row) {
@@ -660,10 +666,7 @@ TEST_F(QuizEditTest, UntouchedCorrectionKeepsEveryStoredByte) {
 }
 
 TEST_F(QuizEditTest, CorrectionWritesOnlyWhatThePlayerChanged) {
-    QFile::remove(file_path());
-    other_program(kForeignBook);
-    window = std::make_unique<TestWindow>(dir.path());
-    window->show();
+    start_from_sql(kForeignBook);
     const QStringList before = stored_values();
 
     // A line typed after the stored LF break takes CR LF; the stored break keeps its form.
@@ -711,8 +714,7 @@ TEST_F(QuizEditTest, RecordFilesWithOtherFields) {
         window.reset();
         QFile::remove(file_path());
         write_record_file(dir.path(), "\\qzv.db", c.fields, {c.row});
-        window = std::make_unique<TestWindow>(dir.path());
-        window->show();
+        open_window();
         EXPECT_EQ(list_rows()[0], (Row{"1", "问", "答", "1"}));
         correct_row(0, [](QDialog* d) { type_at_end(question_box(d), "题"); });
         run([&] { press("add"); },
@@ -735,8 +737,7 @@ TEST_F(QuizEditTest, RecordFilesWithOtherFields) {
     window.reset();
     QFile::remove(file_path());
     write_record_file(dir.path(), "\\qzv.db", {"编号", "问题"}, {{"1", "问"}});
-    window = std::make_unique<TestWindow>(dir.path());
-    window->show();
+    open_window();
     const Seen seen = run([&] { press("add"); },
                           type_and_confirm(QStringLiteral("新问"), QStringLiteral("新答")));
     EXPECT_TRUE(seen.stayed_open);
