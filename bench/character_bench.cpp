@@ -24,7 +24,7 @@ constexpr int kRecords = 5000;
 constexpr int kCharactersPerGrade = 36;
 
 std::unique_ptr<QTemporaryDir> run_dir;
-std::unique_ptr<MainWindow> window;
+std::unique_ptr<TestWindow> window;
 
 std::vector<QImage> drawn(int count, QSize size, int hue) {
     std::vector<QImage> out;
@@ -68,19 +68,19 @@ void make_run_dir() {
         gbk_texts({"星别", "对应图像", "技能编号", "技能名称", "技能介绍", "角色属性"}), rows);
 }
 
-MainWindow& the_window() {
+TestWindow& the_window() {
     if (!window) {
         make_run_dir();
         window = std::make_unique<TestWindow>(run_dir->path());
         window->show();
-        QTabBar* bar = static_cast<TestWindow*>(window.get())->tabs()->bar();
+        QTabBar* bar = window->tabs()->bar();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
     }
     return *window;
 }
 
 void BM_GradeClick(benchmark::State& state) {
-    MainWindow& w = the_window();
+    TestWindow& w = the_window();
     auto* button = find_control<QPushButton>(&w, "按钮_三星人物");
     for (auto _ : state) button->click();
     if (find_control<PictureTable>(&w, "人物_高级表格")->cell_picture(7, 8).isNull())
@@ -89,7 +89,7 @@ void BM_GradeClick(benchmark::State& state) {
 
 // The click and the grid's first paint after it.
 void BM_GradeClickPainted(benchmark::State& state) {
-    MainWindow& w = the_window();
+    TestWindow& w = the_window();
     auto* button = find_control<QPushButton>(&w, "按钮_三星人物");
     auto* grid = find_control<PictureTable>(&w, "人物_高级表格");
     for (auto _ : state) {
@@ -99,7 +99,7 @@ void BM_GradeClickPainted(benchmark::State& state) {
 }
 
 void BM_PickOn5000Records(benchmark::State& state) {
-    MainWindow& w = the_window();
+    TestWindow& w = the_window();
     find_control<QPushButton>(&w, "按钮_三星人物")->click();
     auto* grid = find_control<PictureTable>(&w, "人物_高级表格");
     const QPoint at = grid->cell_rect(3, 2).center();
