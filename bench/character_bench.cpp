@@ -10,6 +10,8 @@
 #include <QTest>
 
 #include "character_page.h"
+#include "file_bytes.h"
+#include "fixtures.h"
 #include "picture_list.h"
 #include "picture_table.h"
 #include "test_window.h"
@@ -22,7 +24,7 @@ constexpr int kRecords = 5000;
 constexpr int kCharactersPerGrade = 36;
 
 std::unique_ptr<QTemporaryDir> run_dir;
-std::unique_ptr<MainWindow> window;
+std::unique_ptr<TestWindow> window;
 
 std::vector<QImage> drawn(int count, QSize size, int hue) {
     std::vector<QImage> out;
@@ -37,54 +39,48 @@ std::vector<QImage> drawn(int count, QSize size, int hue) {
     return out;
 }
 
-void write_file(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly)) f.write(bytes);
-}
-
 // Three-star pictures for the largest grid, and a character file of 5,000 skill records
 // spread over the six grades, with names and descriptions of a real game's length.
 void make_run_dir() {
     run_dir = std::make_unique<QTemporaryDir>();
     const QString source = run_dir->path() + "/source/star_3_";
-    write_file(source + "head.eil", make_picture_list(drawn(kCharactersPerGrade, {72, 72}, 0)));
-    write_file(source + "name.eil", make_picture_list(drawn(kCharactersPerGrade, {64, 24}, 90)));
-    write_file(source + "photo.eil",
-               make_picture_list(drawn(kCharactersPerGrade, {180, 180}, 180)));
+    write_file_bytes(source + "head.eil",
+                     make_picture_list(drawn(kCharactersPerGrade, {72, 72}, 0)));
+    write_file_bytes(source + "name.eil",
+                     make_picture_list(drawn(kCharactersPerGrade, {64, 24}, 90)));
+    write_file_bytes(source + "photo.eil",
+                     make_picture_list(drawn(kCharactersPerGrade, {180, 180}, 180)));
 
-    RecordStore store;
-    const Text path = to_text(run_dir->path()) + gbk("\\lrysw.edb");
-    std::vector<Text> fields;
-    for (const char* f : {"星别", "对应图像", "技能编号", "技能名称", "技能介绍", "角色属性"})
-        fields.push_back(gbk(f));
-    store.open_file(path, gbk("bench"), false, fields);
-    store.make_current(path);
     const char* const grades[] = {"一星", "二星", "三星", "四星", "五星", "超五星"};
+    std::vector<std::vector<Text>> rows;
+    rows.reserve(kRecords);
     for (int k = 0; k < kRecords; ++k) {
         const int skill = k % 6 + 1;
         const int character = k / 6 % 140 + 1;
         const char* grade = grades[k / 6 / 140 % 6];
-        store.add_record({gbk(grade), number_to_text(character), number_to_text(skill),
-                          gbk("烈焰斩") + number_to_text(k),
-                          gbk("对单体敌人造成150%物理伤害，并有30%几率使其灼烧两回合"),
-                          number_to_text(1000 + k)});
+        rows.push_back({gbk(grade), number_to_text(character), number_to_text(skill),
+                        gbk("烈焰斩") + number_to_text(k),
+                        gbk("对单体敌人造成150%物理伤害，并有30%几率使其灼烧两回合"),
+                        number_to_text(1000 + k)});
     }
+    write_record_file(
+        run_dir->path(), gbk("\\lrysw.edb"),
+        gbk_texts({"星别", "对应图像", "技能编号", "技能名称", "技能介绍", "角色属性"}), rows);
 }
 
-MainWindow& the_window() {
+TestWindow& the_window() {
     if (!window) {
         make_run_dir();
         window = std::make_unique<TestWindow>(run_dir->path());
         window->show();
-        QTabBar* bar = static_cast<TestWindow*>(window.get())->tabs()->bar();
+        QTabBar* bar = window->tabs()->bar();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
     }
     return *window;
 }
 
 void BM_GradeClick(benchmark::State& state) {
-    MainWindow& w = the_window();
+    TestWindow& w = the_window();
     auto* button = find_control<QPushButton>(&w, "按钮_三星人物");
     for (auto _ : state) button->click();
     if (find_control<PictureTable>(&w, "人物_高级表格")->cell_picture(7, 8).isNull())
@@ -93,7 +89,7 @@ void BM_GradeClick(benchmark::State& state) {
 
 // The click and the grid's first paint after it.
 void BM_GradeClickPainted(benchmark::State& state) {
-    MainWindow& w = the_window();
+    TestWindow& w = the_window();
     auto* button = find_control<QPushButton>(&w, "按钮_三星人物");
     auto* grid = find_control<PictureTable>(&w, "人物_高级表格");
     for (auto _ : state) {
@@ -103,7 +99,7 @@ void BM_GradeClickPainted(benchmark::State& state) {
 }
 
 void BM_PickOn5000Records(benchmark::State& state) {
-    MainWindow& w = the_window();
+    TestWindow& w = the_window();
     find_control<QPushButton>(&w, "按钮_三星人物")->click();
     auto* grid = find_control<PictureTable>(&w, "人物_高级表格");
     const QPoint at = grid->cell_rect(3, 2).center();

@@ -1,12 +1,15 @@
-// A generator of question books: Chinese questions of 8-40 characters with some Latin letters
-// and digits, answers of 1-12 characters, written in one transaction straight into the record
-// file's table.
+// Generators of question books, written in one transaction straight into the record file's
+// table: Chinese questions of 8-40 characters with some Latin letters and digits and answers
+// of 1-12 characters, or ordinary questions around one very long one.
 #include "generated_books.h"
 
 #include <sqlite3.h>
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
+#include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -45,6 +48,23 @@ std::vector<std::string> split_characters(const char* utf8) {
     return out;
 }
 
+// Opens file as a new quiz record file with the program's three fields and starts the
+// transaction that end_book commits, so a book is written in one go.
+sqlite3* begin_book(const QString& file) {
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(file).constData(), &db);
+    sqlite3_exec(db,
+                 "CREATE TABLE records(\"编号\" TEXT NOT NULL DEFAULT '', \"问题\" TEXT NOT NULL "
+                 "DEFAULT '', \"答案\" TEXT NOT NULL DEFAULT ''); BEGIN",
+                 nullptr, nullptr, nullptr);
+    return db;
+}
+
+void end_book(sqlite3* db) {
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
 void write_book(const QString& file, int n) {
     const std::vector<std::string> chars = split_characters(kCommon);
     const char* latin[] = {"A", "B", "DNA", "CPU", "VIP", "QQ", "PK", "NPC", "BOSS", "x", "y"};
@@ -63,12 +83,7 @@ void write_book(const QString& file, int n) {
         }
         return s;
     };
-    sqlite3* db = nullptr;
-    sqlite3_open(QFile::encodeName(file).constData(), &db);
-    sqlite3_exec(db,
-                 "CREATE TABLE records(\"编号\" TEXT NOT NULL DEFAULT '', \"问题\" TEXT NOT NULL "
-                 "DEFAULT '', \"答案\" TEXT NOT NULL DEFAULT ''); BEGIN",
-                 nullptr, nullptr, nullptr);
+    sqlite3* db = begin_book(file);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO records VALUES(?,?,?)", -1, &st, nullptr);
     for (int i = 0; i < n; ++i) {
@@ -84,8 +99,7 @@ void write_book(const QString& file, int n) {
         sqlite3_reset(st);
     }
     sqlite3_finalize(st);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    end_book(db);
 }
 
 }  // namespace
@@ -101,4 +115,31 @@ QString question_book_dir(int n) {
         QFile::rename(part, file);
     }
     return dir;
+}
+
+QString long_question_book_dir(int bytes) {
+    static std::map<int, std::unique_ptr<QTemporaryDir>> dirs;
+    auto& dir = dirs[bytes];
+    if (dir) return dir->path();
+    dir = std::make_unique<QTemporaryDir>();
+    sqlite3* db = begin_book(dir->path() + "/qzv.db");
+    sqlite3_exec(db,
+                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<100)"
+                 " INSERT INTO records SELECT i, '第' || i || '个问题是什么', '答案' || i FROM n;",
+                 nullptr, nullptr, nullptr);
+    QString text;
+    const QString piece = QStringLiteral("中国的首都是北京ABC长城在哪里\n");  // 40 GBK bytes
+    while (text.size() * 2 < bytes) text += piece;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO records VALUES('long', ?, '很长的问题')", -1, &st, nullptr);
+    const QByteArray u = text.toUtf8();
+    sqlite3_bind_text(st, 1, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
+    sqlite3_step(st);
+    sqlite3_finalize(st);
+    sqlite3_exec(db,
+                 "WITH RECURSIVE n(i) AS (SELECT 101 UNION ALL SELECT i+1 FROM n WHERE i<200)"
+                 " INSERT INTO records SELECT i, '第' || i || '个问题是什么', '答案' || i FROM n;",
+                 nullptr, nullptr, nullptr);
+    end_book(db);
+    return dir->path();
 }

@@ -21,6 +21,7 @@
 #include "report_list.h"
 #include "test_window.h"
 #include "ui.h"
+#include "window_bench_main.h"
 
 namespace {
 
@@ -269,11 +270,5 @@ BENCHMARK(BM_PaintNewRows)->Arg(100000)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    windows.clear();
-    return 0;
+    return run_window_benchmarks(argc, argv, [] { windows.clear(); });
 }

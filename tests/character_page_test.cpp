@@ -14,7 +14,9 @@
 #include <functional>
 #include <map>
 
+#include "file_bytes.h"
 #include "fixtures.h"
+#include "picture_checks.h"
 #include "picture_list.h"
 #include "picture_table.h"
 #include "test_window.h"
@@ -51,19 +53,9 @@ QString star_file(const QString& run_dir, int grade, Kind kind) {
     return QStringLiteral("%1/source/star_%2_%3.eil").arg(run_dir).arg(grade).arg(kKindNames[kind]);
 }
 
-void write_bytes(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
 void write_list(const QString& run_dir, int grade, Kind kind, int count) {
-    write_bytes(star_file(run_dir, grade, kind), make_picture_list(pictures(grade, kind, count)));
-}
-
-QRgb centre_of(const QImage& image) {
-    return image.isNull() ? 0 : image.pixel(image.width() / 2, image.height() / 2) | 0xFF000000;
+    ASSERT_TRUE(write_file_bytes(star_file(run_dir, grade, kind),
+                                 make_picture_list(pictures(grade, kind, count))));
 }
 
 const std::vector<const char*> kCharacterFields = {"星别",     "对应图像", "技能编号",
@@ -204,7 +196,8 @@ TEST_F(CharacterPageTest, SameGradeTwiceReadsItsFilesAgain) {
     click("按钮_二星人物");
     expect_cells(2, 6, 27, 27);
     // The heads change on disk between the two clicks: the second click shows the new ones.
-    write_bytes(star_file(dir.path(), 2, kHead), make_picture_list(pictures(3, kHead, 27)));
+    ASSERT_TRUE(write_file_bytes(star_file(dir.path(), 2, kHead),
+                                 make_picture_list(pictures(3, kHead, 27))));
     click("按钮_二星人物");
     EXPECT_EQ(grid()->size(), QSize(654, 312));
     EXPECT_EQ(cell(2, 4), identity(3, kHead, 13));
@@ -240,11 +233,13 @@ TEST_F(CharacterPageTest, DamagedPictureFilesLeaveTheirCellsEmpty) {
     };
     const Case cases[] = {
         {"missing", [](const QString& p) { QFile::remove(p); }},
-        {"empty", [](const QString& p) { write_bytes(p, {}); }},
-        {"truncated", [&](const QString& p) { write_bytes(p, good.left(good.size() / 2)); }},
-        {"one byte short", [&](const QString& p) { write_bytes(p, good.left(good.size() - 1)); }},
-        {"only its head", [&](const QString& p) { write_bytes(p, stray_tag); }},
-        {"foreign bytes", [&](const QString& p) { write_bytes(p, foreign); }},
+        {"empty", [](const QString& p) { ASSERT_TRUE(write_file_bytes(p, {})); }},
+        {"truncated",
+         [&](const QString& p) { ASSERT_TRUE(write_file_bytes(p, good.left(good.size() / 2))); }},
+        {"one byte short",
+         [&](const QString& p) { ASSERT_TRUE(write_file_bytes(p, good.left(good.size() - 1))); }},
+        {"only its head", [&](const QString& p) { ASSERT_TRUE(write_file_bytes(p, stray_tag)); }},
+        {"foreign bytes", [&](const QString& p) { ASSERT_TRUE(write_file_bytes(p, foreign)); }},
         {"a folder",
          [](const QString& p) {
              QFile::remove(p);
@@ -435,7 +430,9 @@ TEST_F(CharacterDetailTest, CharacterFileWithoutTheRecordsShowsThePhotoOnly) {
     const Case cases[] = {
         {"missing", [](const QString&) {}},
         {"not a record file",
-         [](const QString& d) { write_bytes(d + "/lrysw.edb", QByteArray(3000, '\x5A')); }},
+         [](const QString& d) {
+             ASSERT_TRUE(write_file_bytes(d + "/lrysw.edb", QByteArray(3000, '\x5A')));
+         }},
         {"no records",
          [](const QString& d) { write_record_file(d, "\\lrysw.edb", kCharacterFields, {}); }},
         {"other fields",

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <set>
 
+#include "picture_checks.h"
 #include "picture_list.h"
 
 namespace {
@@ -27,11 +28,6 @@ const QualityCounts kCounts[] = {
 
 int u16_at(const QByteArray& b, qsizetype at) {
     return uchar(b[at]) | uchar(b[at + 1]) << 8;
-}
-
-QImage decode(const QByteArray& bmp) {
-    const QImage image = QImage::fromData(bmp, "BMP");
-    return image.isNull() ? image : image.convertToFormat(QImage::Format_ARGB32);
 }
 
 // An icon is a square filled to its edges; only the outermost corner pixels are cut away.

@@ -16,21 +16,35 @@ struct QuizRow {
     const char* answer;
 };
 
-// Writes a record file at dir + file_name with the given fields and rows (UTF-8 literals).
+// UTF-8 literals as GBK texts.
+inline std::vector<Text> gbk_texts(const std::vector<const char*>& literals) {
+    std::vector<Text> out;
+    out.reserve(literals.size());
+    for (const char* s : literals) out.push_back(gbk(s));
+    return out;
+}
+
+// Writes a record file at dir + file_name with the given fields and rows, as texts the file
+// holds byte for byte.
+inline void write_record_file(const QString& dir, const Text& file_name,
+                              const std::vector<Text>& fields,
+                              const std::vector<std::vector<Text>>& rows) {
+    RecordStore s;
+    const Text path = to_text(dir) + file_name;
+    s.open_file(path, gbk("fixture"), false, fields);
+    s.make_current(path);
+    for (const auto& row : rows) s.add_record(row);
+}
+
+// The same from UTF-8 literals, each turned into GBK. The file name being a literal here is
+// what sends a call with braced literals to this overload, never taking them as raw bytes.
 inline void write_record_file(const QString& dir, const char* file_name,
                               const std::vector<const char*>& fields,
                               const std::vector<std::vector<const char*>>& rows) {
-    RecordStore s;
-    std::vector<Text> f;
-    for (const char* name : fields) f.push_back(gbk(name));
-    const Text path = to_text(dir) + gbk(file_name);
-    s.open_file(path, gbk("fixture"), false, f);
-    s.make_current(path);
-    for (const auto& row : rows) {
-        std::vector<Text> values;
-        for (const char* v : row) values.push_back(gbk(v));
-        s.add_record(values);
-    }
+    std::vector<std::vector<Text>> values;
+    values.reserve(rows.size());
+    for (const auto& row : rows) values.push_back(gbk_texts(row));
+    write_record_file(dir, gbk(file_name), gbk_texts(fields), values);
 }
 
 inline void write_quiz_file(const QString& dir, const std::vector<QuizRow>& rows) {

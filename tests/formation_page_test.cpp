@@ -13,6 +13,7 @@
 #include <deque>
 #include <optional>
 
+#include "file_bytes.h"
 #include "fixtures.h"
 #include "test_window.h"
 #include "ui.h"
@@ -281,15 +282,12 @@ TEST_F(FormationPageTest, ABadFormationFileChangesTheNameLabelAlone) {
          }},
         {"not a record file",
          [](const QString& d) {
-             QFile f(d + "/lzysf.edb");
-             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-             f.write(QByteArray("SQLite format 3\0garbage", 23) + QByteArray(3000, '\xA5'));
+             ASSERT_TRUE(write_file_bytes(
+                 d + "/lzysf.edb",
+                 QByteArray("SQLite format 3\0garbage", 23) + QByteArray(3000, '\xA5')));
          }},
         {"zero bytes",
-         [](const QString& d) {
-             QFile f(d + "/lzysf.edb");
-             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-         }},
+         [](const QString& d) { ASSERT_TRUE(write_file_bytes(d + "/lzysf.edb", {})); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -315,17 +313,10 @@ TEST_F(FormationPageTest, FieldValuesOfAnyLengthOrBytesAreShownAsText) {
     const Text long_value = Text(5000, 'x') + gbk("攻击+3%");
     const Text odd_bytes("\xFF\x80\x81", 3);  // no GB18030 characters; a lead byte at the end
     const Text intro = gbk("说明") + Text("\xFE", 1);
-    {
-        RecordStore s;
-        std::vector<Text> fields;
-        for (const char* f : kFields) fields.push_back(gbk(f));
-        const Text path = to_text(run_dir()) + gbk("\\lzysf.edb");
-        s.open_file(path, gbk("fixture"), false, fields);
-        s.make_current(path);
-        // In kFields order: 阵法介绍, 属性四, 等级, 经验, 名称, 属性一, 属性三, 属性二.
-        s.add_record({intro, odd_bytes, gbk("1"), long_value, gbk("迷神十八幻阵"), Text(),
-                      gbk("速度+2"), gbk("防御+1%")});
-    }
+    // In kFields order: 阵法介绍, 属性四, 等级, 经验, 名称, 属性一, 属性三, 属性二.
+    write_record_file(run_dir(), gbk("\\lzysf.edb"), gbk_texts(kFields),
+                      {{intro, odd_bytes, gbk("1"), long_value, gbk("迷神十八幻阵"), Text(),
+                        gbk("速度+2"), gbk("防御+1%")}});
     start();
     pick("迷神十八幻阵");
     EXPECT_EQ(box(1, 2)->text(), to_qstring(long_value));

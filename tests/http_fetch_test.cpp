@@ -13,10 +13,6 @@ namespace {
 // Short enough that the case of a server that never answers stays near one second.
 const FetchOptions kQuick{std::chrono::milliseconds(500), std::chrono::seconds(1)};
 
-Text text_of(const std::string& s) {
-    return Text(s.data(), static_cast<qsizetype>(s.size()));
-}
-
 // Compares without printing megabytes when a long body differs.
 ::testing::AssertionResult same_text(const Text& got, const Text& expected) {
     if (got == expected) return ::testing::AssertionSuccess();
@@ -32,7 +28,7 @@ TEST(HttpFetch, SendsOneGetWithTheFiveHeadersInOrder) {
     server.answer("/qelvar/version.html", LoopbackAnswer::page("vorunstart12vorunend"));
     const std::string address = server.url("/qelvar/version.html");
 
-    EXPECT_EQ(fetch_url_text(text_of(address)), Text("vorunstart12vorunend"));
+    EXPECT_EQ(fetch_url_text(Text::fromStdString(address)), Text("vorunstart12vorunend"));
 
     const auto requests = server.requests();
     ASSERT_EQ(requests.size(), 1u);
@@ -47,7 +43,7 @@ TEST(HttpFetch, RedirectKeepsTheRequestAndTheFirstAddressAsReferer) {
     server.answer("/new", LoopbackAnswer::page("vorunstart13vorunend"));
     const std::string address = server.url("/old");
 
-    EXPECT_EQ(fetch_url_text(text_of(address), kQuick), Text("vorunstart13vorunend"));
+    EXPECT_EQ(fetch_url_text(Text::fromStdString(address), kQuick), Text("vorunstart13vorunend"));
 
     const auto requests = server.requests();
     ASSERT_EQ(requests.size(), 2u);
@@ -87,7 +83,7 @@ TEST(HttpFetch, GoesDirectWhateverTheProxyVariablesSay) {
     const ScopedEnv all("ALL_PROXY", proxy_address);
     const ScopedEnv none("NO_PROXY", "");
 
-    EXPECT_EQ(fetch_url_text(text_of(server.url("/page")), kQuick), Text("direct"));
+    EXPECT_EQ(fetch_url_text(Text::fromStdString(server.url("/page")), kQuick), Text("direct"));
     EXPECT_TRUE(proxy.requests().empty());
 }
 
@@ -189,7 +185,8 @@ TEST(HttpFetch, AnswersAndFailures) {
         LoopbackHttpServer server;
         if (c.serve) c.serve(server);
         const std::string address = c.address ? c.address(server) : server.url("/page");
-        EXPECT_TRUE(same_text(fetch_url_text(text_of(address), kQuick), text_of(c.expected)));
+        EXPECT_TRUE(same_text(fetch_url_text(Text::fromStdString(address), kQuick),
+                              Text::fromStdString(c.expected)));
         EXPECT_EQ(server.requests().size(), static_cast<std::size_t>(c.requests));
     }
 }

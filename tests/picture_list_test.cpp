@@ -11,6 +11,9 @@
 #include <cstring>
 #include <random>
 
+#include "file_bytes.h"
+#include "picture_checks.h"
+
 namespace {
 
 // A picture whose every pixel tells which picture and which position it came from.
@@ -28,11 +31,6 @@ std::vector<QImage> numbered_pictures(int count, int width, int height) {
     std::vector<QImage> pictures;
     for (int i = 0; i < count; ++i) pictures.push_back(numbered_picture(i, width, height));
     return pictures;
-}
-
-QImage decode(const QByteArray& bmp) {
-    QImage image = QImage::fromData(bmp, "BMP");
-    return image.isNull() ? image : image.convertToFormat(QImage::Format_ARGB32);
 }
 
 uint32_t u32_at(const QByteArray& b, qsizetype at) {
@@ -357,18 +355,13 @@ TEST(PictureList, SurvivesMutatedAndTruncatedLists) {
 TEST(PictureList, FileReadWholeOrNotAtAll) {
     QTemporaryDir dir;
     const QString at = dir.path() + "/star_1_head.eil";
-    auto write = [&](const QByteArray& bytes) {
-        QFile f(at);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
-    };
     const PictureList list = make_picture_list(numbered_pictures(3, 72, 72));
-    write(list);
+    ASSERT_TRUE(write_file_bytes(at, list));
     EXPECT_EQ(read_picture_file(at), list);
-    write(QByteArray("MITL\0\0\0\xFFjunk", 12));
+    ASSERT_TRUE(write_file_bytes(at, QByteArray("MITL\0\0\0\xFFjunk", 12)));
     EXPECT_EQ(read_picture_file(at), QByteArray("MITL\0\0\0\xFFjunk", 12))
         << "no test of the bytes";
-    write({});
+    ASSERT_TRUE(write_file_bytes(at, {}));
     EXPECT_TRUE(read_picture_file(at).isEmpty());
     EXPECT_TRUE(read_picture_file(dir.path() + "/missing.eil").isEmpty());
     ASSERT_TRUE(QDir(dir.path()).mkdir("folder.eil"));

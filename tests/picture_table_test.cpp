@@ -11,6 +11,7 @@
 #include <QTest>
 #include <functional>
 
+#include "picture_checks.h"
 #include "picture_list.h"
 
 namespace {
@@ -29,10 +30,6 @@ QImage marked(int width, int height, QRgb colour) {
 // What the pages hand the grid: one picture out of a list.
 QByteArray bmp_of(const QImage& image) {
     return picture_at(make_picture_list({image}), 0);
-}
-
-QRgb centre_of(const QImage& image) {
-    return image.isNull() ? 0 : image.pixel(image.width() / 2, image.height() / 2) | 0xFF000000;
 }
 
 class PictureTableTest : public ::testing::Test {

@@ -19,6 +19,7 @@
 #include <deque>
 
 #include "edit_window.h"
+#include "file_bytes.h"
 #include "fixtures.h"
 #include "question_book.h"
 #include "report_list.h"
@@ -86,6 +87,16 @@ class QuizEditTest : public ::testing::Test {
     void start(const std::vector<QuizRow>& rows) {
         QFile::remove(file_path());
         write_quiz_file(dir.path(), rows);
+        open_window();
+    }
+    // A quiz file that another program made with sql, and the window on it.
+    void start_from_sql(const char* sql) {
+        QFile::remove(file_path());
+        other_program(sql);
+        open_window();
+    }
+    // The window on whatever the run directory holds.
+    void open_window() {
         window = std::make_unique<TestWindow>(dir.path());
         window->show();
     }
@@ -363,19 +374,13 @@ TEST_F(QuizEditTest, NothingSelected) {
 
         // del with nothing selected changes nothing and says nothing.
         messages.clear();
-        const QByteArray before = [&] {
-            QFile f(file_path());
-            f.open(QIODevice::ReadOnly);
-            return f.readAll();
-        }();
+        const QByteArray before = read_file_bytes(file_path());
         const std::vector<Row> shown = list_rows();
         press("del");
         EXPECT_TRUE(messages.empty());
         EXPECT_EQ(list_rows(), shown);
         EXPECT_EQ(ctx().globals.edit_id, gbk("earlier"));
-        QFile f(file_path());
-        f.open(QIODevice::ReadOnly);
-        EXPECT_EQ(f.readAll(), before);
+        EXPECT_EQ(read_file_bytes(file_path()), before);
     }
 }
 
@@ -582,13 +587,8 @@ TEST_F(QuizEditTest, CorrectionOfAQuestionDeletedMeanwhileIsNotLost) {
 
 TEST_F(QuizEditTest, UnwritableFileKeepsTheWindowAndTheTypedText) {
     const QByteArray junk("this is no record file\x01\x02\xff junk bytes");
-    {
-        QFile f(dir.path() + "/qzv.db");
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(junk);
-    }
-    window = std::make_unique<TestWindow>(dir.path());
-    window->show();
+    ASSERT_TRUE(write_file_bytes(dir.path() + "/qzv.db", junk));
+    open_window();
     const Seen seen = run([&] { press("add"); },
                           type_and_confirm(QStringLiteral("不能丢的问题"), QStringLiteral("答案")));
     EXPECT_TRUE(seen.stayed_open);
@@ -601,9 +601,7 @@ TEST_F(QuizEditTest, UnwritableFileKeepsTheWindowAndTheTypedText) {
     EXPECT_EQ(messages[0].title, QStringLiteral("友情提示"));
     EXPECT_EQ(messages[0].flags, 16);
     EXPECT_EQ(list()->number_of_items(), 0);
-    QFile f(file_path());
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), junk);
+    EXPECT_EQ(read_file_bytes(file_path()), junk);
 }
 
 // Another program holding the write lock makes modify and delete fail after the store's wait.
@@ -655,10 +653,7 @@ const char kForeignBook[] =
     "INSERT INTO records VALUES('5', NULL, '答');";
 
 TEST_F(QuizEditTest, UntouchedCorrectionKeepsEveryStoredByte) {
-    QFile::remove(file_path());
-    other_program(kForeignBook);
-    window = std::make_unique<TestWindow>(dir.path());
-    window->show();
+    start_from_sql(kForeignBook);
     const QStringList before = stored_values();
     ASSERT_EQ(before.size(), 5);
     for (int row = 0; row < 5; ++row) {
@@ -671,10 +666,7 @@ TEST_F(QuizEditTest, UntouchedCorrectionKeepsEveryStoredByte) {
 }
 
 TEST_F(QuizEditTest, CorrectionWritesOnlyWhatThePlayerChanged) {
-    QFile::remove(file_path());
-    other_program(kForeignBook);
-    window = std::make_unique<TestWindow>(dir.path());
-    window->show();
+    start_from_sql(kForeignBook);
     const QStringList before = stored_values();
 
     // A line typed after the stored LF break takes CR LF; the stored break keeps its form.
@@ -722,8 +714,7 @@ TEST_F(QuizEditTest, RecordFilesWithOtherFields) {
         window.reset();
         QFile::remove(file_path());
         write_record_file(dir.path(), "\\qzv.db", c.fields, {c.row});
-        window = std::make_unique<TestWindow>(dir.path());
-        window->show();
+        open_window();
         EXPECT_EQ(list_rows()[0], (Row{"1", "问", "答", "1"}));
         correct_row(0, [](QDialog* d) { type_at_end(question_box(d), "题"); });
         run([&] { press("add"); },
@@ -746,8 +737,7 @@ TEST_F(QuizEditTest, RecordFilesWithOtherFields) {
     window.reset();
     QFile::remove(file_path());
     write_record_file(dir.path(), "\\qzv.db", {"编号", "问题"}, {{"1", "问"}});
-    window = std::make_unique<TestWindow>(dir.path());
-    window->show();
+    open_window();
     const Seen seen = run([&] { press("add"); },
                           type_and_confirm(QStringLiteral("新问"), QStringLiteral("新答")));
     EXPECT_TRUE(seen.stayed_open);

@@ -12,6 +12,8 @@
 #include <random>
 #include <thread>
 
+#include "file_bytes.h"
+
 namespace {
 
 const std::vector<Text> kFields = {gbk("编号"), gbk("问题"), gbk("答案")};
@@ -41,12 +43,6 @@ class RecordStoreTest : public ::testing::Test {
 
     static std::vector<Text> row(const char* id, const char* q, const char* a) {
         return {gbk(id), gbk(q), gbk(a)};
-    }
-
-    static QByteArray file_bytes(const QString& p) {
-        QFile f(p);
-        f.open(QIODevice::ReadOnly);
-        return f.readAll();
     }
 };
 
@@ -116,18 +112,14 @@ TEST_F(RecordStoreTest, ValuesAreStoredExactly) {
 
 TEST_F(RecordStoreTest, DamagedFileIsNeverWritten) {
     const QByteArray junk = QByteArray("this is no record file\n").repeated(300);
-    {
-        QFile f(native());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(junk);
-    }
+    ASSERT_TRUE(write_file_bytes(native(), junk));
     RecordStore s;
     open(s);
     EXPECT_EQ(s.record_count(), 0);
     StoreResult r = s.add_record(row("1", "q", "a"));
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.error.isEmpty());
-    EXPECT_EQ(file_bytes(native()), junk);
+    EXPECT_EQ(read_file_bytes(native()), junk);
 }
 
 TEST_F(RecordStoreTest, MissingReferenceFileIsNotCreated) {
@@ -168,13 +160,13 @@ TEST_F(RecordStoreTest, ReadOnlyFileShowsRecordsButRefusesWrites) {
         ASSERT_TRUE(s.add_record(row("1", "q", "a")).ok);
     }
     QFile::setPermissions(native(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-    const QByteArray before = file_bytes(native());
+    const QByteArray before = read_file_bytes(native());
     RecordStore s;
     open(s);
     EXPECT_EQ(walk(s).size(), 1u);
     if (QFileInfo(native()).isWritable()) GTEST_SKIP() << "running as a user who may write anyway";
     EXPECT_FALSE(s.add_record(row("2", "q", "a")).ok);
-    EXPECT_EQ(file_bytes(native()), before);
+    EXPECT_EQ(read_file_bytes(native()), before);
 }
 
 // Another program's connection to a record file, holding a lock while the test wants it.

@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 
+#include "file_bytes.h"
 #include "picture_list.h"
 #include "record_store.h"
 #include "text.h"
@@ -44,11 +45,6 @@ std::vector<Record> read_records(const Text& path, const std::vector<const char*
         store.skip_next();
     }
     return records;
-}
-
-QByteArray read_all(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Runs the character sample tool with the given arguments; true when it ended well.
@@ -134,7 +130,7 @@ TEST(SampleData, CharacterPictureListsFitTheGrids) {
         for (const auto& kind : kinds) {
             const QString name = list_name(grade.n, kind.kind);
             SCOPED_TRACE(name.toStdString());
-            const PictureList list = read_all(dir.filePath(name));
+            const PictureList list = read_file_bytes(dir.filePath(name));
             ASSERT_FALSE(list.isEmpty());
             std::set<QByteArray> distinct;
             for (int i = 0; i < grade.characters; ++i) {
@@ -171,21 +167,17 @@ TEST(SampleData, CharacterToolKeepsPresentFilesAndDrawsTheSameEveryTime) {
     QTemporaryDir second;
     ASSERT_TRUE(first.isValid() && second.isValid());
     const QByteArray own("the game's own head pictures");
-    {
-        QFile file(second.filePath(list_name(2, "head")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(own);
-    }
+    ASSERT_TRUE(write_file_bytes(second.filePath(list_name(2, "head")), own));
     ASSERT_TRUE(run_character_tool({first.path()}));
     ASSERT_TRUE(run_character_tool({second.path()}));
-    EXPECT_EQ(read_all(second.filePath(list_name(2, "head"))), own);
+    EXPECT_EQ(read_file_bytes(second.filePath(list_name(2, "head"))), own);
     for (const GradeShape& grade : kGradeShapes) {
         for (const char* kind : {"head", "name", "photo"}) {
             const QString name = list_name(grade.n, kind);
             if (grade.n == 2 && QByteArray(kind) == "head") continue;
-            const QByteArray drawn = read_all(first.filePath(name));
+            const QByteArray drawn = read_file_bytes(first.filePath(name));
             EXPECT_FALSE(drawn.isEmpty()) << name.toStdString();
-            EXPECT_EQ(read_all(second.filePath(name)), drawn) << name.toStdString();
+            EXPECT_EQ(read_file_bytes(second.filePath(name)), drawn) << name.toStdString();
         }
     }
     EXPECT_TRUE(QDir(second.path()).entryList({QStringLiteral("*.part")}).isEmpty());
@@ -198,9 +190,9 @@ TEST(SampleData, CharacterFileIsWhatTheToolWrites) {
     ASSERT_TRUE(dir.isValid());
     const QString written = dir.filePath(QStringLiteral("characters.tsv"));
     ASSERT_TRUE(run_character_tool({QStringLiteral("--tsv"), written}));
-    const QByteArray committed = read_all(QStringLiteral(QELVAR_DATA_DIR "/characters.tsv"));
+    const QByteArray committed = read_file_bytes(QStringLiteral(QELVAR_DATA_DIR "/characters.tsv"));
     ASSERT_FALSE(committed.isEmpty());
-    EXPECT_TRUE(read_all(written) == committed)
+    EXPECT_TRUE(read_file_bytes(written) == committed)
         << "data/characters.tsv is out of date: run make_character_samples --tsv on it";
 }
 
@@ -208,7 +200,7 @@ TEST(SampleData, CharacterFileIsWhatTheToolWrites) {
 // the grade text and the picture number the detail looks for, with names and texts, and the
 // four attributes on skills 1 to 4.
 TEST(SampleData, CharacterFileHoldsSixSkillsForEveryCharacter) {
-    const QByteArray text = read_all(QStringLiteral(QELVAR_DATA_DIR "/characters.tsv"));
+    const QByteArray text = read_file_bytes(QStringLiteral(QELVAR_DATA_DIR "/characters.tsv"));
     QList<QByteArray> lines = text.split('\n');
     ASSERT_FALSE(lines.isEmpty());
     ASSERT_EQ(lines.takeFirst(),

@@ -27,10 +27,6 @@ const QString kUpdateMessage = QStringLiteral("版本已更新，请加QQ群") +
                                QString::fromUtf8(settings::contact_group_number) +
                                QStringLiteral("获取最新版本！");
 
-Text text_of(const std::string& s) {
-    return Text(s.data(), static_cast<qsizetype>(s.size()));
-}
-
 // Answers every message box while it lives and keeps what each one said, with the number of
 // questions listed at that moment.
 class BoxRecorder {
@@ -76,7 +72,7 @@ TEST(VersionCheck, AsksTheVersionPageWithTheFiveHeadersInOrder) {
     // The program's own fetch, sent to the test server in place of the built-in address.
     w.context().services.fetch_page = [&, fetch = system_services().fetch_page](const Text& a) {
         asked.push_back(a);
-        return fetch(text_of(address));
+        return fetch(Text::fromStdString(address));
     };
     BoxRecorder boxes;
     init_main_window(w.context());
@@ -178,7 +174,7 @@ TEST(VersionCheck, WhatEachPageLeadsTo) {
 
         TestWindow w(dir.path(), /*start=*/false);
         w.context().services.fetch_page = [&](const Text&) {
-            return fetch_url_text(text_of(address), kQuick);
+            return fetch_url_text(Text::fromStdString(address), kQuick);
         };
         auto* list = find_control<ReportList>(&w, "超级列表框1");
         BoxRecorder boxes([list] { return list->number_of_items(); });
@@ -233,7 +229,7 @@ TEST(VersionCheck, StopNumberEndsTheProgramBeforeTheMessageLoop) {
         ctx.run_dir = dir.path();
         ctx.services = system_services();
         ctx.services.fetch_page = [&, fetch = ctx.services.fetch_page](const Text&) {
-            return fetch(text_of(server.url("/version")));
+            return fetch(Text::fromStdString(server.url("/version")));
         };
         ctx.globals.edit_question = gbk("问题");  // held until the end of the program
         std::vector<std::string> closed;
