@@ -2,6 +2,8 @@
 // to 增改窗口 through the globals edit_id, edit_question and edit_answer.
 #include "quiz_edit.h"
 
+#include <QScrollBar>
+
 #include "edit_window.h"
 #include "question_book.h"
 #include "quiz_list.h"
@@ -50,6 +52,12 @@ void delete_selected_question(AppContext& ctx) {
     if (!result.ok) {
         report_failed_write(ctx.main_window, QStringLiteral("问题没有删除："), result);
     }
-    // Rebuilt either way, so the list shows what the file holds.
+    // Rebuilt either way, so the list shows what the file holds. Nothing is left selected: a
+    // quick second click (a double-click on del) must not delete a question the player never
+    // picked. The list stays where the player was reading it.
+    ReportList* list = quiz_list(ctx);
+    const int scrolled = list->verticalScrollBar()->value();
     fill_quiz_list(ctx);
+    list->set_current_selection(-1);
+    list->verticalScrollBar()->setValue(scrolled);
 }

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSet>
 #include <QToolButton>
 #include <deque>
@@ -400,7 +401,7 @@ TEST_F(QuizEditTest, DeleteRemovesTheFirstRecordEqualInAllThreeFields) {
                                              {"2", "丙", "丁 ", "8"},
                                              {"3", "丙", "丁", "8"},
                                              {"4", "ABC", "x", "9"}}));
-    EXPECT_EQ(list()->current_selection(), 3);
+    EXPECT_EQ(list()->current_selection(), -1);
     EXPECT_TRUE(ctx().globals.edit_id.isNull());
     EXPECT_EQ(ctx().globals.edit_question, gbk("丙"));
     EXPECT_EQ(ctx().globals.edit_answer, gbk("丁"));
@@ -411,6 +412,56 @@ TEST_F(QuizEditTest, DeleteRemovesTheFirstRecordEqualInAllThreeFields) {
     EXPECT_EQ(list_rows(),
               (std::vector<Row>{
                   {"1", "丙", "丁 ", "8"}, {"2", "丙", "丁", "8"}, {"3", "ABC", "x", "9"}}));
+}
+
+// After a delete nothing is selected, so a quick second click on del (or a double-click on it)
+// deletes nothing more, and update asks for a row again.
+TEST_F(QuizEditTest, SecondClickOnDelDeletesNothingMore) {
+    for (bool double_click : {false, true}) {
+        SCOPED_TRACE(double_click ? "double-click" : "two clicks");
+        window.reset();
+        messages.clear();
+        start(kThree);
+        list()->set_current_selection(0);
+        if (double_click) {
+            // Through the window, as the window system delivers it: press, release, press,
+            // double-click, release.
+            auto* del = find_control<QToolButton>(window.get(), "del");
+            QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {},
+                               del->mapTo(window.get(), del->rect().center()));
+        } else {
+            press("del");
+            press("del");
+        }
+        EXPECT_EQ(file_rows(), (std::vector<Row>{{"2023111122334466", "水的化学式是什么", "H2O"},
+                                                 {"2023111122334477", "一年有几个季节", "四个"}}));
+        EXPECT_EQ(list_rows(),
+                  (std::vector<Row>{{"1", "水的化学式是什么", "H2O", "2023111122334466"},
+                                    {"2", "一年有几个季节", "四个", "2023111122334477"}}));
+        EXPECT_EQ(list()->current_selection(), -1);
+        EXPECT_TRUE(messages.empty());
+        const Seen seen = run([&] { press("update"); }, [](QDialog*) {});
+        EXPECT_EQ(seen.openings, 0);
+        EXPECT_EQ(messages.size(), 1u);
+        if (!messages.empty()) {
+            EXPECT_EQ(messages[0].text, QStringLiteral("请选择要修改的问题呢！"));
+        }
+    }
+}
+
+// A delete near the top of a long list leaves the list where the player was reading it.
+TEST_F(QuizEditTest, DeleteKeepsTheListWhereItWas) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < 60; ++i) texts.push_back("问题" + std::to_string(i));
+    std::vector<QuizRow> rows;
+    for (const std::string& t : texts) rows.push_back({t.c_str() + 6, t.c_str(), "答"});
+    start(rows);
+    list()->scrollToTop();
+    list()->set_current_selection(2);
+    press("del");
+    EXPECT_EQ(list()->number_of_items(), 59);
+    EXPECT_EQ(list()->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(list()->current_selection(), -1);
 }
 
 TEST_F(QuizEditTest, DeletingTheOnlyRecordLeavesAnEmptyList) {
