@@ -44,18 +44,21 @@ QuestionVersion find_question_version(RecordStore& store, const Text& id, const 
     const std::vector<Text>& fields = quiz_fields();
     QuestionVersion v;
     v.as_shown = false;
-    // The first record with the key is the one corrected. The row the list showed may be
-    // another one sharing the key; it only has to be in the file still as it was shown.
+    // Records may share a key: the one corrected is the first that holds all three texts of
+    // the row shown, as a delete finds its record. When none does any more, the first with the
+    // key stands in, and the correction then tells the player the question changed.
+    std::optional<RecordVersion> first_with_key;
     walk_records(store, [&] {
         if (store.read_field(fields[0]) != id) return false;
-        if (!v.found) {
-            v.found = true;
-            v.record = *store.record_version();
-        }
-        if (store.read_field(fields[1]) == question && store.read_field(fields[2]) == answer)
-            v.as_shown = true;
-        return v.as_shown;
+        if (!first_with_key) first_with_key = store.record_version();
+        if (store.read_field(fields[1]) != question || store.read_field(fields[2]) != answer)
+            return false;
+        v.as_shown = true;
+        v.record = *store.record_version();
+        return true;
     });
+    v.found = first_with_key.has_value();
+    if (!v.as_shown && first_with_key) v.record = *first_with_key;
     return v;
 }
 

@@ -26,11 +26,12 @@ Text make_question_key(const QuestionKeySource& source,
 StoreResult add_question_record(RecordStore& store, const QuestionKeySource& keys,
                                 const Text& question, const Text& answer);
 
-// The question 增改窗口 was opened to correct: the first record whose 编号 is the key.
+// The question 增改窗口 was opened to correct: the first record holding the key, question and
+// answer of the row shown; when none does, the first record with the key.
 struct QuestionVersion {
     bool found = false;  // the file held a record with the key
-    // A record with the key still held the question and answer the list showed (the boxes
-    // start with those); when none did, the file changed after the list was filled.
+    // A record still held all three texts the list showed (the boxes start with those); when
+    // none did, the file changed after the list was filled.
     bool as_shown = true;
     RecordVersion record;
 };

@@ -141,13 +141,19 @@ class QuizEditTest : public ::testing::Test {
         return find_control<QPlainTextEdit>(d, "编辑框_问题");
     }
     static QLineEdit* answer_box(QDialog* d) { return find_control<QLineEdit>(d, "编辑框_答案"); }
-    // Replaces the boxes' contents by typing, and presses 确定.
-    static std::function<void(QDialog*)> type_and_confirm(const QString& q, const QString& a) {
+    // Replaces the boxes' contents by typing.
+    static std::function<void(QDialog*)> retype(const QString& q, const QString& a) {
         return [q, a](QDialog* d) {
             question_box(d)->clear();
             answer_box(d)->clear();
             type_text(question_box(d), q);
             type_text(answer_box(d), a);
+        };
+    }
+    // The same, then 确定.
+    static std::function<void(QDialog*)> type_and_confirm(const QString& q, const QString& a) {
+        return [q, a](QDialog* d) {
+            retype(q, a)(d);
             find_control<QPushButton>(d, "按钮1")->click();
         };
     }
@@ -496,17 +502,43 @@ TEST_F(QuizEditTest, RowWithoutIdOpensInAddMode) {
     EXPECT_EQ(rows[0], (Row{"5", "有编号", "答二"}));
 }
 
-TEST_F(QuizEditTest, SharedIdModifiesTheFirstInFileOrder) {
-    start({{"5", "一", "甲"}, {"6", "x", "y"}, {"5", "二", "乙"}});
-    const Seen seen = run(
-        [&] {
-            list()->set_current_selection(2);
-            press("update");
-        },
-        type_and_confirm(QStringLiteral("改"), QStringLiteral("丙")));
-    EXPECT_EQ(seen.first_question, "二");
-    EXPECT_EQ(file_rows(),
-              (std::vector<Row>{{"5", "改", "丙"}, {"6", "x", "y"}, {"5", "二", "乙"}}));
+// Records sharing a 编号 (another tool's book, two merged copies): a correction goes to the
+// record the row showed, the first of its three texts in file order.
+TEST_F(QuizEditTest, SharedIdCorrectsTheRecordShown) {
+    struct Case {
+        const char* what;
+        std::vector<QuizRow> book;
+        int row;
+        std::function<void(QDialog*)> act;
+        std::vector<Row> expected;
+    };
+    const Case cases[] = {
+        {"only the answer changed",
+         {{"7001", "同号问题甲", "甲答"}, {"7001", "同号问题乙", "乙答"}},
+         1,
+         [](QDialog* d) { type_at_end(answer_box(d), "改"); },
+         {{"7001", "同号问题甲", "甲答"}, {"7001", "同号问题乙", "乙答改"}}},
+        {"both changed, another record between",
+         {{"5", "一", "甲"}, {"6", "x", "y"}, {"5", "二", "乙"}},
+         2,
+         retype(QStringLiteral("改"), QStringLiteral("丙")),
+         {{"5", "一", "甲"}, {"6", "x", "y"}, {"5", "改", "丙"}}},
+        {"two records equal in all three: the first",
+         {{"5", "同", "答"}, {"5", "同", "答"}},
+         1,
+         [](QDialog* d) { type_at_end(question_box(d), "？"); },
+         {{"5", "同？", "答"}, {"5", "同", "答"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        window.reset();
+        start(c.book);
+        const Seen seen = correct_row(c.row, c.act);
+        EXPECT_EQ(seen.first_question, to_qstring(gbk(c.book[c.row].question)));
+        EXPECT_FALSE(seen.stayed_open);
+        EXPECT_EQ(file_rows(), c.expected);
+        EXPECT_TRUE(messages.empty());
+    }
 }
 
 TEST_F(QuizEditTest, TextsAreStoredExactly) {
