@@ -28,14 +28,30 @@ Text make_question_key(const QuestionKeySource& source,
 
 StoreResult add_question_record(RecordStore& store, const QuestionKeySource& keys,
                                 const Text& question, const Text& answer) {
-    // Two questions sharing a key would be corrected together, so the key must be new.
+    // Two questions sharing a key would be corrected together, so the key must be new. The
+    // keys are looked for straight in the records, as the walk reads them, without a copy of
+    // each: a whole set of them is made only once a key drawn turns out to be taken.
     const std::vector<Text>& fields = quiz_fields();
-    QSet<Text> used;
-    walk_records(store, [&] {
-        used.insert(store.read_field(fields[0]));
-        return false;
-    });
-    const Text key = make_question_key(keys, [&used](const Text& t) { return used.contains(t); });
+    Text key;
+    {
+        store.go_first();  // takes in what another copy of the program wrote meanwhile
+        const std::shared_ptr<const RecordTable> table = store.current_snapshot();
+        const int f = table ? table->field_index(fields[0]) : -1;
+        const size_t n = f < 0 ? 0 : table->row_count();
+        auto id = [&](size_t r) { return table->cell(r, static_cast<size_t>(f)); };
+        std::optional<QSet<QByteArrayView>> used;
+        key = make_question_key(keys, [&](const Text& k) {
+            if (!used) {
+                size_t r = 0;
+                while (r < n && id(r) != QByteArrayView(k)) ++r;
+                if (r == n) return false;
+                used.emplace();
+                used->reserve(static_cast<qsizetype>(n));
+                for (r = 0; r < n; ++r) used->insert(id(r));
+            }
+            return used->contains(QByteArrayView(k));
+        });
+    }
     return store.add_named_record({{fields[0], key}, {fields[1], question}, {fields[2], answer}});
 }
 
