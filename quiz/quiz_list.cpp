@@ -52,13 +52,16 @@ class QuizSearchHolder : public QObject {
     QuizSearchCache cache;
     int made_at_once = kKeysMadeAtOnce;
 
-    // Makes the keys of the current file unless they are at hand or being made already; the
-    // caller has just looked at the file (go_first).
+    // Makes the keys of the current file unless they are at hand, can follow it or are being
+    // made already; the caller has just looked at the file (go_first).
     void make_keys(const RecordStore& store) {
         if (cache.current(store)) return;
         const std::uint64_t generation = store.current_generation();
         if (worker_ && making_ == generation) return;
         stop_making();
+        // A question saved or deleted (here or by another copy of the program) changes a few
+        // records: the keys follow at once, so the next keystroke is answered from them.
+        if (cache.follow(store)) return;
         std::shared_ptr<const RecordTable> snapshot = store.current_snapshot();
         if (!snapshot || static_cast<int>(snapshot->row_count()) <= made_at_once) {
             cache.install(SearchKeys::make(snapshot, generation));
@@ -148,7 +151,7 @@ void search_quiz(AppContext& ctx) {
     SearchHits hits = holder->cache.search_if_current(ctx.store, *s);
     std::shared_ptr<const RecordTable> table;
     if (hits) {
-        table = holder->cache.keys()->table();
+        table = holder->cache.table();
     } else {
         holder->make_keys(ctx.store);
         hits = holder->cache.search_if_current(ctx.store, *s);
@@ -156,7 +159,7 @@ void search_quiz(AppContext& ctx) {
         if (!hits)  // the keys are still being made
             hits = std::make_shared<const std::vector<int>>(search_table_directly(table.get(), *s));
         else
-            table = holder->cache.keys()->table();
+            table = holder->cache.table();
     }
     // The list shows the hits straight from the records they were found in; the selection
     // goes and the focus stays where it is: the player is still typing.

@@ -6,6 +6,7 @@
 #include <bit>
 #include <climits>
 #include <cstring>
+#include <functional>
 #include <optional>
 
 #include "pinyin.h"
@@ -693,18 +694,77 @@ bool QuizSearchCache::ready(RecordStore& store) const {
 }
 
 bool QuizSearchCache::current(const RecordStore& store) const {
-    return keys_ && keys_->generation() == store.current_generation() &&
-           keys_->table() == store.current_snapshot();
+    return keys_ && generation_ == store.current_generation() && table_ == store.current_snapshot();
 }
 
 void QuizSearchCache::prepare(RecordStore& store) {
-    if (ready(store)) return;
+    if (ready(store) || follow(store)) return;
     install(SearchKeys::make(store.current_snapshot(), store.current_generation()));
 }
 
 void QuizSearchCache::install(std::shared_ptr<const SearchKeys> keys) {
     keys_ = std::move(keys);
+    table_ = keys_ ? keys_->table() : nullptr;
+    generation_ = keys_ ? keys_->generation() : 0;
+    following_ = false;
+    origin_ = {};
+    moved_to_ = {};
+    fresh_ = {};
+    fresh_table_ = RecordTable();
     history_.clear();
+}
+
+bool QuizSearchCache::follow(const RecordStore& store) {
+    // Past this many records the keys miss, reading them at every keystroke would cost more
+    // than making the keys anew once.
+    constexpr size_t kFollowedAtMost = 4096;
+    if (current(store)) return true;
+    const std::shared_ptr<const RecordTable> now = store.current_snapshot();
+    if (!keys_ || !keys_->table() || !table_ || !now) return false;
+    // The keys know their fields by number.
+    if (now->fields != keys_->table()->fields) return false;
+    const RecordTable& was = *table_;
+    // Records are in file order, which is the order of their row numbers in the file. A record
+    // of the file holding the same row number and the same version as one the keys follow is
+    // the same record, unchanged; every other record is read directly.
+    auto in_order = [](const std::vector<sqlite3_int64>& rows) {
+        return std::adjacent_find(rows.begin(), rows.end(), std::greater_equal<>()) == rows.end();
+    };
+    if (!in_order(was.rowids) || !in_order(now->rowids)) return false;
+    const size_t n = now->row_count();
+    std::vector<int> origin(n, -1);
+    std::vector<int> fresh;
+    for (size_t j = 0, i = 0; j < n; ++j) {
+        while (i < was.row_count() && was.rowids[i] < now->rowids[j]) ++i;
+        if (i < was.row_count() && was.rowids[i] == now->rowids[j] &&
+            was.fingerprints[i] == now->fingerprints[j])
+            origin[j] = following_ ? origin_[i] : static_cast<int>(i);
+        if (origin[j] < 0) {
+            fresh.push_back(static_cast<int>(j));
+            if (fresh.size() > kFollowedAtMost) return false;
+        }
+    }
+    std::vector<int> moved_to(static_cast<size_t>(keys_->record_count()), -1);
+    for (size_t j = 0; j < n; ++j)
+        if (origin[j] >= 0) moved_to[static_cast<size_t>(origin[j])] = static_cast<int>(j);
+    RecordTable fresh_table;
+    fresh_table.fields = now->fields;
+    std::vector<Text> values(now->fields.size());
+    for (int j : fresh) {
+        const size_t r = static_cast<size_t>(j);
+        for (size_t f = 0; f < values.size(); ++f) values[f] = now->cell_text(r, f);
+        fresh_table.put_row(fresh_table.row_count(), false, now->rowids[r], now->fingerprints[r],
+                            values);
+    }
+    table_ = now;
+    generation_ = store.current_generation();
+    following_ = true;
+    origin_ = std::move(origin);
+    moved_to_ = std::move(moved_to);
+    fresh_ = std::move(fresh);
+    fresh_table_ = std::move(fresh_table);
+    history_.clear();  // numbers of the records as they were
+    return true;
 }
 
 SearchHits QuizSearchCache::search(RecordStore& store, const Text& s) {
@@ -714,6 +774,33 @@ SearchHits QuizSearchCache::search(RecordStore& store, const Text& s) {
 
 SearchHits QuizSearchCache::search_if_current(const RecordStore& store, const Text& s) {
     return current(store) ? find(s) : nullptr;
+}
+
+std::vector<int> QuizSearchCache::find_in_step(const Text& s,
+                                               const std::vector<int>* within) const {
+    if (!following_) return keys_->find(s, within);
+    // The earlier hits that narrow the search, as records of the keys.
+    std::vector<int> within_keys;
+    if (within) {
+        within_keys.reserve(within->size());
+        for (int r : *within)
+            if (const int k = origin_[static_cast<size_t>(r)]; k >= 0) within_keys.push_back(k);
+    }
+    const std::vector<int> found = keys_->find(s, within ? &within_keys : nullptr);
+    const std::vector<int> fresh_hits = search_table_directly(&fresh_table_, s);
+    // Both in file order, merged into it.
+    std::vector<int> hits;
+    hits.reserve(found.size() + fresh_hits.size());
+    auto f = fresh_hits.begin();
+    for (int k : found) {
+        const int r = moved_to_[static_cast<size_t>(k)];
+        if (r < 0) continue;  // deleted or changed since: read directly, if still there
+        for (; f != fresh_hits.end() && fresh_[static_cast<size_t>(*f)] < r; ++f)
+            hits.push_back(fresh_[static_cast<size_t>(*f)]);
+        hits.push_back(r);
+    }
+    for (; f != fresh_hits.end(); ++f) hits.push_back(fresh_[static_cast<size_t>(*f)]);
+    return hits;
 }
 
 SearchHits QuizSearchCache::find(const Text& s) {
@@ -727,7 +814,7 @@ SearchHits QuizSearchCache::find(const Text& s) {
     std::vector<int> hits;
     if (s.contains('\0')) {
         static const RecordTable no_records;
-        const RecordTable& t = keys_->table() ? *keys_->table() : no_records;
+        const RecordTable& t = table_ ? *table_ : no_records;
         const int qi = t.field_index(question_field()), ai = t.field_index(answer_field());
         for (size_t r = 0; r < t.row_count(); ++r)
             if (record_matches(qi < 0 ? Text() : t.cell_text(r, static_cast<size_t>(qi)),
@@ -739,7 +826,7 @@ SearchHits QuizSearchCache::find(const Text& s) {
         for (const Past& p : history_)
             if (s.startsWith(p.needle) && (!base || p.needle.size() > base->needle.size()))
                 base = &p;
-        hits = keys_->find(s, base ? base->hits.get() : nullptr);
+        hits = find_in_step(s, base ? base->hits.get() : nullptr);
     }
     history_.push_back(Past{s, std::make_shared<const std::vector<int>>(std::move(hits))});
     size_t held = 0;

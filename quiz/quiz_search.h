@@ -1,6 +1,7 @@
 // Search of the question book. The straight walk tests each record's question, answer and
 // their pinyin keys in turn; the fast search gives exactly its results from keys made once per
-// copy of the records, with an index over them, and remembers its recent results.
+// copy of the records, with an index over them, kept in step with later changes of a few
+// records, and remembers its recent results.
 #pragma once
 
 #include <atomic>
@@ -86,7 +87,7 @@ class QuizSearchCache {
     // The same when the keys of the current file are at hand; null when they are not. The
     // file is not looked at again: the caller has just done so (go_first).
     SearchHits search_if_current(const RecordStore& store, const Text& s);
-    // Makes the keys of the current file now unless they are at hand.
+    // Makes the keys of the current file now unless they are at hand or can follow it.
     void prepare(RecordStore& store);
     // Whether the keys at hand are those of the current file as it stands, after taking in
     // what another copy of the program wrote meanwhile.
@@ -95,14 +96,38 @@ class QuizSearchCache {
     bool current(const RecordStore& store) const;
     // Takes keys made elsewhere (on another thread); the remembered results go.
     void install(std::shared_ptr<const SearchKeys> keys);
+    // Brings the keys at hand in step with the current file of the store when it differs from
+    // the records they were made from by a few records (questions added, corrected or deleted,
+    // here or by another copy of the program): those few are then read directly at every
+    // search, the others found through the keys. False, with nothing changed, when there are
+    // no keys or too much changed; true when the keys are in step.
+    bool follow(const RecordStore& store);
     const std::shared_ptr<const SearchKeys>& keys() const { return keys_; }
+    // The records the hits are numbers of: those of the file as the keys are in step with.
+    const std::shared_ptr<const RecordTable>& table() const { return table_; }
     // Forgets the remembered results, keeping the keys.
     void forget_results() { history_.clear(); }
 
   private:
     SearchHits find(const Text& s);
+    // The hits among the records of table_, through the keys and the records they miss.
+    std::vector<int> find_in_step(const Text& s, const std::vector<int>* within) const;
 
     std::shared_ptr<const SearchKeys> keys_;
+    // The records the keys are in step with: their own, or those of a later version of the
+    // file that they follow.
+    std::shared_ptr<const RecordTable> table_;
+    std::uint64_t generation_ = 0;
+    // Whether table_ is a later version than the keys' own records. Then, per record of
+    // table_: the record of the keys that holds the same values, or -1 when none does (a
+    // record added or changed since).
+    bool following_ = false;
+    std::vector<int> origin_;
+    // Per record of the keys: its record in table_, or -1 when it was deleted or changed.
+    std::vector<int> moved_to_;
+    // The records of table_ that the keys miss, in file order, and a copy of their values.
+    std::vector<int> fresh_;
+    RecordTable fresh_table_;
     // Recent searches on these keys, newest last.
     struct Past {
         Text needle;

@@ -23,6 +23,7 @@
 #include "file_bytes.h"
 #include "fixtures.h"
 #include "question_book.h"
+#include "quiz_list.h"
 #include "report_list.h"
 #include "test_window.h"
 #include "ui.h"
@@ -227,11 +228,13 @@ class QuizEditTest : public ::testing::Test {
     }
 
     // The list's rows: running number, question, answer, 编号.
-    std::vector<Row> list_rows() const {
+    std::vector<Row> list_rows() const { return rows_of(*window); }
+    static std::vector<Row> rows_of(const MainWindow& w) {
+        const ReportList* l = find_control<ReportList>(&w, "超级列表框1");
         std::vector<Row> rows;
-        for (int i = 0; i < list()->number_of_items(); ++i) {
+        for (int i = 0; i < l->number_of_items(); ++i) {
             Row r;
-            for (int c = 0; c < 4; ++c) r << to_qstring(list()->cell_text(i, c));
+            for (int c = 0; c < 4; ++c) r << to_qstring(l->cell_text(i, c));
             rows.push_back(r);
         }
         return rows;
@@ -631,6 +634,75 @@ TEST_F(QuizEditTest, AfterASearchChangesRebuildTheFullList) {
     EXPECT_EQ(rows[0][1], "中国的首都是哪里");
     EXPECT_EQ(rows[2].mid(0, 3), (Row{"3", "新问", "新答"}));
     EXPECT_EQ(list()->current_selection(), 2);
+}
+
+// After every save and delete the list is what a full rebuild from the file shows, and the
+// search keys are in step with the book at once: the next keystroke is answered from them,
+// with the changed question among its hits, also after another copy of the program changed the
+// book meanwhile.
+TEST_F(QuizEditTest, AfterEachChangeTheListIsRebuiltAndTheKeysAreInStep) {
+    write_quiz_file(dir.path(), kThree);
+    window = std::make_unique<TestWindow>(dir.path(), false);
+    set_keys_made_at_once(ctx(), 0);  // made on another thread, as for a big book
+    init_main_window(ctx());
+    window->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return quiz_keys_ready(ctx()); }, 10000));
+
+    struct Searched {
+        const char* typed;
+        QStringList hits;  // running numbers
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int selection;
+        std::vector<Searched> searches;
+    };
+    const Step steps[] = {
+        {"add",
+         [&] {
+             run([&] { press("add"); },
+                 type_and_confirm(QStringLiteral("长城有多长"), QStringLiteral("两万里")));
+         },
+         3,
+         {{"chengyouduo", {"4"}}, {"长城有", {"4"}}}},
+        {"correct",
+         [&] {
+             correct_row(1, [](QDialog* d) {
+                 answer_box(d)->clear();
+                 type_text(answer_box(d), QStringLiteral("氢二氧"));
+             });
+         },
+         3,
+         {{"qing", {"2"}}, {"h2o", {}}}},
+        {"delete after another copy changed the book",
+         [&] {
+             other_program(
+                 "INSERT INTO records VALUES('x1', '外来的问题', '外来答案');"
+                 "UPDATE records SET \"答案\"='北京市' WHERE \"编号\"='2023111122334455'");
+             list()->set_current_selection(2);
+             press("del");
+         },
+         -1,
+         {{"wailai", {"4"}}, {"beijingshi", {"1"}}, {"一年", {}}, {"chengyouduo", {"3"}}}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_TRUE(quiz_keys_ready(ctx())) << "the keys are not in step with the book";
+        TestWindow rebuilt(dir.path());
+        EXPECT_EQ(list_rows(), rows_of(rebuilt));
+        EXPECT_EQ(list()->current_selection(), step.selection);
+        for (const Searched& s : step.searches) {
+            search_box()->clear();
+            type_text(search_box(), QString::fromUtf8(s.typed));
+            QStringList hits;
+            for (const Row& r : list_rows()) hits << r[0];
+            EXPECT_EQ(hits, s.hits) << s.typed;
+        }
+        search_box()->clear();
+    }
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(QuizEditTest, CorrectionOfAQuestionDeletedMeanwhileIsNotLost) {

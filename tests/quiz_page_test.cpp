@@ -3,6 +3,7 @@
 #include "quiz_page.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -11,6 +12,7 @@
 #include <random>
 
 #include "fixtures.h"
+#include "main_window.h"
 #include "quiz_list.h"
 #include "quiz_search.h"
 #include "report_list.h"
@@ -232,8 +234,12 @@ TEST(QuizSearch, CachedSearchEqualsStraightWalk) {
     std::vector<std::string> queries = {"",  "z", "zg", "zgu",  "zhongguo", "ZHONG", "a", "ab",
                                         "1", " ", "lv", "xing", "chang",    "，",    "d", "DNA"};
     for (int i = 0; i < 300; ++i) queries.push_back(random_text(3));
-    for (int round = 0; round < 2; ++round) {
+    const SearchKeys* made = nullptr;
+    for (int round = 0; round < 3; ++round) {
         expect_fast_search_equals_straight_walk(store, cache, queries);
+        // The keys made first follow every later change of a few records.
+        if (round == 0) made = cache.keys().get();
+        EXPECT_EQ(cache.keys().get(), made) << round;
         // Change the records: the keys must follow.
         store.go_first();
         store.modify_record({Text("0"), gbk("绿色中国"), Text("AB")});
@@ -288,15 +294,58 @@ TEST(QuizSearch, SingleLettersOnABookWhereMostRecordsMatch) {
     }
 }
 
+// The keys follow a change of a few records, whoever made it, and are made anew when too many
+// records or the fields changed: either way the hits are the straight walk's.
+TEST(QuizSearch, KeysFollowAFewChangesAndAreMadeAnewAfterMore) {
+    struct Case {
+        const char* what;
+        const char* sql;  // run by another program on the file
+        bool followed;
+    };
+    const Case cases[] = {
+        {"a question added", "INSERT INTO records VALUES('x', '新的中国问题', 'DNA')", true},
+        {"one corrected, one deleted",
+         "UPDATE records SET \"答案\"='新答' WHERE rowid=10; DELETE FROM records WHERE rowid=20",
+         true},
+        {"most corrected", "UPDATE records SET \"问题\"=\"问题\" || '中' WHERE rowid>100", false},
+        {"a field renamed", "ALTER TABLE records RENAME COLUMN \"答案\" TO \"回答\"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const Text path = to_text(dir.path()) + gbk("\\qzv.db");
+        RecordStore store;
+        store.open_file(path, gbk("q"), false, quiz_fields());
+        store.make_current(path);
+        std::vector<std::vector<Text>> rows;
+        for (int i = 0; i < 5000; ++i)
+            rows.push_back({number_to_text(i), gbk(i % 3 ? "中国的首都" : "长城在哪里"),
+                            Text(i % 7 ? "abc" : "DNA")});
+        ASSERT_TRUE(store.add_records(rows).ok);
+        QuizSearchCache cache;
+        cache.prepare(store);
+        const SearchKeys* made = cache.keys().get();
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open((dir.path() + "/qzv.db").toUtf8().constData(), &other), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(other, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(other);
+        expect_fast_search_equals_straight_walk(
+            store, cache, {"", "zg", "zhongguo", "changcheng", "dna", "中国", "长城", "新", "a"});
+        EXPECT_EQ(cache.keys().get() == made, c.followed);
+    }
+}
+
 // A big book has its keys made on another thread: until they are there the search reads the
 // records directly, and the list is right at every keystroke either way.
 TEST_F(QuizPageTest, KeystrokesBeforeAndAfterTheKeysAreMade) {
-    start(kSix);
+    std::vector<QuizRow> rows = kSix;
+    rows.push_back({"7", "中文的DNA", "中"});
+    write_quiz_file(dir.path(), rows);
+    window = std::make_unique<TestWindow>(dir.path(), false);
     AppContext& ctx = window->context();
-    set_keys_made_at_once(ctx, 0);
-    // A change of the book makes the keys again, now in the background.
-    ctx.store.add_record({Text("7"), gbk("中文的DNA"), gbk("中")});
-    fill_quiz_list(ctx);
+    set_keys_made_at_once(ctx, 0);  // the keys of this book are made in the background
+    init_main_window(ctx);
+    window->show();
     box()->setFocus();
     QStringList before_keys;
     QObject::connect(box(), &QLineEdit::textChanged, [&] {
