@@ -744,6 +744,10 @@ bool QuizSearchCache::follow(const RecordStore& store) {
             if (fresh.size() > kFollowedAtMost) return false;
         }
     }
+    // Keys of a big book most of whose records are gone (emptied or replaced) would only hold
+    // their memory: made anew instead.
+    const size_t made_from = static_cast<size_t>(keys_->record_count());
+    if (made_from > kFollowedAtMost && n - fresh.size() < made_from / 2) return false;
     std::vector<int> moved_to(static_cast<size_t>(keys_->record_count()), -1);
     for (size_t j = 0; j < n; ++j)
         if (origin[j] >= 0) moved_to[static_cast<size_t>(origin[j])] = static_cast<int>(j);

@@ -308,6 +308,8 @@ TEST(QuizSearch, KeysFollowAFewChangesAndAreMadeAnewAfterMore) {
          "UPDATE records SET \"答案\"='新答' WHERE rowid=10; DELETE FROM records WHERE rowid=20",
          true},
         {"most corrected", "UPDATE records SET \"问题\"=\"问题\" || '中' WHERE rowid>100", false},
+        {"the book emptied and a question written",
+         "DELETE FROM records; INSERT INTO records VALUES('y', '新问', 'DNA')", false},
         {"a field renamed", "ALTER TABLE records RENAME COLUMN \"答案\" TO \"回答\"", false},
     };
     for (const Case& c : cases) {
