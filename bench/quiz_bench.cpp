@@ -59,11 +59,12 @@ const char* const kBackspaces[] = {
 // One window per book size for the cases that do not measure start-up.
 std::map<int, std::unique_ptr<MainWindow>> windows;
 
-// Waits as the player reading the list does, until the search keys are made.
-void wait_for_keys(MainWindow& w) {
+// Waits as the player reading the list does, until the program has nothing left to do after
+// start-up: the search keys made and the list's glyphs drawn ahead.
+void wait_until_settled(MainWindow& w) {
     QTimer tick;
     tick.start(5);
-    while (!quiz_keys_ready(w.context()))
+    while (!quiz_keys_ready(w.context()) || quiz_list(w.context())->preparing_glyphs())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
@@ -73,7 +74,7 @@ MainWindow& window_for(int n) {
         w = std::make_unique<TestWindow>(question_book_dir(n));
         w->show();
         QCoreApplication::processEvents();
-        wait_for_keys(*w);
+        wait_until_settled(*w);
     }
     return *w;
 }
@@ -165,7 +166,8 @@ void type_sequence(benchmark::State& state, const char* const (&sequence)[N], bo
     answer_keystroke(box, list, QString::fromUtf8(kFirstKey));
     const double first_key_ms = static_cast<double>(since_start.nsecsElapsed()) / 1e6;
 
-    wait_for_keys(w);
+    wait_until_settled(w);
+    const double settled_ms = static_cast<double>(since_start.nsecsElapsed()) / 1e6;
     answer_keystroke(box, list, QString());
     if (list->number_of_items() != n) state.SkipWithError("the cleared box did not list the book");
 
@@ -197,6 +199,7 @@ void type_sequence(benchmark::State& state, const char* const (&sequence)[N], bo
     state.counters["worst_ms"] = worst(ms);
     if (paste) state.counters["paste_ms"] = median(pastes);
     state.counters["first_key_ms"] = first_key_ms;
+    state.counters["settled_ms"] = settled_ms;
     state.counters["peak_rss_MiB"] = static_cast<double>(status_kib("VmHWM:")) / 1024.0;
     const auto& keys = quiz_search_cache(w.context()).keys();
     state.counters["keys_MiB"] = keys ? static_cast<double>(keys->memory_bytes()) / 1048576.0 : 0;
@@ -250,7 +253,7 @@ void BM_FillQuizList(benchmark::State& state) {
     for (auto _ : state) {
         fill_quiz_list(w.context());
         state.PauseTiming();
-        wait_for_keys(w);
+        wait_until_settled(w);
         state.ResumeTiming();
     }
 }
