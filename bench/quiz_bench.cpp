@@ -46,8 +46,14 @@ const char* const kForward[] = {
 // none of its lists drawn.
 const char* const kFirstKey = "m";
 
-// A paragraph pasted from a chat into the empty box, in one keystroke.
+// Texts pasted into the empty box, each in one keystroke: a paragraph from a chat (Chinese
+// with Latin words and numbers), a run of one digit and a run of one letter, whose single
+// characters most questions' keys hold.
 constexpr int kPastedCharacters = 10000;
+std::vector<QString> pasted_texts() {
+    return {pasted_paragraph(kPastedCharacters), QString(kPastedCharacters, u'1'),
+            QString(kPastedCharacters, u'a')};
+}
 
 // The old sequence: mostly backspaces, which remembered results answer.
 const char* const kBackspaces[] = {
@@ -59,12 +65,22 @@ const char* const kBackspaces[] = {
 // One window per book size for the cases that do not measure start-up.
 std::map<int, std::unique_ptr<MainWindow>> windows;
 
+// Whether the list still draws glyphs ahead; a list that draws none ahead has nothing to wait
+// for.
+template <typename List>
+bool preparing_glyphs(const List* list) {
+    if constexpr (requires { list->preparing_glyphs(); })
+        return list->preparing_glyphs();
+    else
+        return false;
+}
+
 // Waits as the player reading the list does, until the program has nothing left to do after
 // start-up: the search keys made and the list's glyphs drawn ahead.
 void wait_until_settled(MainWindow& w) {
     QTimer tick;
     tick.start(5);
-    while (!quiz_keys_ready(w.context()) || quiz_list(w.context())->preparing_glyphs())
+    while (!quiz_keys_ready(w.context()) || preparing_glyphs(quiz_list(w.context())))
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
@@ -142,12 +158,12 @@ double worst(const std::vector<double>& v) {
 // Types the sequence on a window started afresh: first a keystroke right after start-up,
 // then, once the player has read the list, a cold pass (the first drawing of what it shows)
 // and whole passes after it, with the remembered results forgotten before each. With paste,
-// every pass ends with a long paragraph pasted into the empty box.
+// every pass ends with the long texts pasted into the empty box one after the other.
 template <size_t N>
 void type_sequence(benchmark::State& state, const char* const (&sequence)[N], bool paste) {
     const int n = static_cast<int>(state.range(0));
     const QString dir = question_book_dir(n);
-    const QString paragraph = pasted_paragraph(kPastedCharacters);
+    const std::vector<QString> pasted = pasted_texts();
     // Only this window lives while the peak is measured.
     windows.clear();
     malloc_trim(0);
@@ -171,8 +187,9 @@ void type_sequence(benchmark::State& state, const char* const (&sequence)[N], bo
     answer_keystroke(box, list, QString());
     if (list->number_of_items() != n) state.SkipWithError("the cleared box did not list the book");
 
-    // One pass: its keystrokes go to keys, the paste to pastes.
-    auto pass = [&](std::vector<double>& keys, std::vector<double>& pastes) {
+    // One pass: its keystrokes go to keys, each paste to the pastes of its text.
+    std::vector<std::vector<double>> pastes(pasted.size());
+    auto pass = [&](std::vector<double>& keys) {
         quiz_search_cache(w.context()).forget_results();
         for (const char* k : sequence) {
             const QString after = QString::fromUtf8(k);
@@ -180,24 +197,27 @@ void type_sequence(benchmark::State& state, const char* const (&sequence)[N], bo
             if (box->text() != after) state.SkipWithError("the box did not take the keystroke");
         }
         answer_keystroke(box, list, QString());
-        if (paste) {
-            QGuiApplication::clipboard()->setText(paragraph);
-            pastes.push_back(answer_keystroke(list, [&] {
+        for (size_t i = 0; paste && i < pasted.size(); ++i) {
+            QGuiApplication::clipboard()->setText(pasted[i]);
+            pastes[i].push_back(answer_keystroke(list, [&] {
                 QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
                 QApplication::sendEvent(box, &press);
             }));
-            if (box->text() != paragraph) state.SkipWithError("the box did not take the paste");
+            if (box->text() != pasted[i]) state.SkipWithError("the box did not take the paste");
             answer_keystroke(box, list, QString());
         }
     };
-    std::vector<double> cold, ms, pastes;
-    pass(cold, pastes);
-    for (auto _ : state) pass(ms, pastes);
+    std::vector<double> cold, ms;
+    pass(cold);
+    for (auto _ : state) pass(ms);
     state.counters["cold_median_ms"] = median(cold);
     state.counters["cold_worst_ms"] = worst(cold);
     state.counters["median_ms"] = median(ms);
     state.counters["worst_ms"] = worst(ms);
-    if (paste) state.counters["paste_ms"] = median(pastes);
+    // The text whose pastes are slowest, the median of its passes.
+    double paste_ms = 0;
+    for (const std::vector<double>& p : pastes) paste_ms = std::max(paste_ms, median(p));
+    if (paste) state.counters["paste_ms"] = paste_ms;
     state.counters["first_key_ms"] = first_key_ms;
     state.counters["settled_ms"] = settled_ms;
     state.counters["peak_rss_MiB"] = static_cast<double>(status_kib("VmHWM:")) / 1024.0;

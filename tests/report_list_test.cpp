@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QTest>
 
+#include "report_fill.h"
+
 namespace {
 
 class ListRows : public RowSource {
@@ -181,6 +183,16 @@ TEST(ReportList, GlyphsOfTheRowsAreDrawnAheadAtIdle) {
         list.viewport()->repaint();
     }
     EXPECT_EQ(list.glyph_count(), prepared);
+}
+
+// A refill from a source has the glyphs of all its rows drawn ahead, not only the rows on screen.
+TEST(ReportList, RefillDrawsTheGlyphsOfEveryRowAhead) {
+    ReportList list;
+    list.resize(450, 300);
+    const ReportColumn columns[] = {{"编号", 50}, {"问题", 360}, {"UID", 0}};
+    refill_report_list(&list, columns, std::make_shared<DistinctCharacterRows>(), 100);
+    QTRY_VERIFY_WITH_TIMEOUT(!list.preparing_glyphs(), 120000);
+    EXPECT_EQ(list.glyph_count(), 100 * 10 + 10);
 }
 
 // Glyphs drawn ahead stop at half of the room kept for glyph pictures, so the rows shown still
