@@ -204,7 +204,9 @@ void type_sequence(benchmark::State& state, const char* const (&sequence)[N], bo
                 QApplication::sendEvent(box, &press);
             }));
             if (box->text() != pasted[i]) state.SkipWithError("the box did not take the paste");
-            answer_keystroke(box, list, QString());
+            // Emptied at once, which also forgets the box's undo steps: one for each character
+            // typed, pasted or deleted (some 30 bytes each), which would pile up over the passes.
+            answer_keystroke(list, [&] { box->setText(QString()); });
         }
     };
     std::vector<double> cold, ms;
