@@ -196,7 +196,8 @@ TEST(ReportList, RefillDrawsTheGlyphsOfEveryRowAhead) {
 }
 
 // Glyphs drawn ahead stop at half of the room kept for glyph pictures, so the rows shown still
-// find room; past the whole room the pictures are dropped and drawn again as needed.
+// find room; past the whole room the pictures are dropped and drawn again as needed. On a
+// scaled screen, where no text is drawn glyph by glyph, nothing is drawn ahead.
 TEST(ReportList, GlyphsDrawnAheadKeepToTheirRoom) {
     QFont f(QString::fromUtf8(kListFace));
     f.setPixelSize(150);  // glyphs of some 20 KB each
@@ -208,6 +209,12 @@ TEST(ReportList, GlyphsDrawnAheadKeepToTheirRoom) {
     EXPECT_LT(c, 0x4E00 + 1000) << "drawing ahead never stopped";
     EXPECT_LE(texts.glyph_bytes(), (4 << 20) / 2 + glyph);
     EXPECT_FALSE(texts.prepare(0x6000));
+
+    // A scaled screen draws no glyph by itself: nothing is drawn ahead there.
+    CellTexts scaled;
+    scaled.set_font(f, 2);
+    EXPECT_FALSE(scaled.prepare(0x4E00));
+    EXPECT_EQ(scaled.glyph_bytes(), 0);
 
     for (int i = 0; i < 300; ++i) {
         const QImage& image = texts.image(

@@ -173,8 +173,9 @@ const CellTexts::Glyph& CellTexts::inked(char16_t c) {
 }
 
 bool CellTexts::prepare(char16_t c) {
-    if (ratio_ != 1 || !raw_.isValid() || !stands_alone(c)) return glyph_bytes_ < kGlyphBytes / 2;
-    if (glyph_bytes_ >= kGlyphBytes / 2) return false;
+    // A scaled screen draws every text through the text layout: no glyph is kept to draw ahead.
+    if (ratio_ != 1 || !raw_.isValid() || glyph_bytes_ >= kGlyphBytes / 2) return false;
+    if (!stands_alone(c)) return true;
     inked(c);
     return glyph_bytes_ < kGlyphBytes / 2;
 }

@@ -24,7 +24,8 @@ class CellTexts {
     // agree in those bytes are drawn alike.
     static qsizetype bytes_drawn(int width);
     // Draws the glyph of c ahead of need, so that a text holding it later costs no glyph of
-    // its own. False once the kept glyphs have taken their room: nothing more is drawn ahead.
+    // its own. False once the kept glyphs have taken their room, or when texts are not drawn
+    // glyph by glyph (a scaled screen): nothing more is drawn ahead.
     bool prepare(char16_t c);
     // Glyphs kept, and the bytes of their pictures.
     qsizetype glyph_count() const { return glyphs_.size(); }
