@@ -55,7 +55,7 @@ std::vector<QString> pasted_texts() {
             QString(kPastedCharacters, u'a')};
 }
 
-// The old sequence: mostly backspaces, which remembered results answer.
+// A backspace-heavy sequence, which remembered results answer.
 const char* const kBackspaces[] = {
     "的",  "的一", "的一是", "的一", "的",  "",   "d",   "de", "dey", "de", "d",   "",
     "z",   "zh",   "zhi",    "zhid", "zhi", "zh", "z",   "",   "q",   "qx", "qxz", "qxzj",
