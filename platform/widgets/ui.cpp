@@ -247,6 +247,29 @@ void build_controls(QWidget* page, std::span<const ControlSpec> table) {
     }
 }
 
+QString shown_value(const Text& value) {
+    QString shown;
+    if (value.size() <= kShownValueBytes) {
+        shown = to_qstring(value);
+    } else {
+        // Whole characters only, so the cut never leaves half of one.
+        qsizetype end = 0;
+        for (;;) {
+            const int n = char_length_at(value.constData() + end, value.size() - end);
+            if (end + n > kShownValueBytes) break;
+            end += n;
+        }
+        shown = to_qstring(value.first(end)) + QChar(0x2026);
+    }
+    shown.replace(QChar(0), QLatin1Char(' '));
+    return shown;
+}
+
+void set_box_text(QLineEdit* box, const QString& text) {
+    box->setText(text);
+    box->setCursorPosition(0);
+}
+
 void report_failed_write(QWidget* parent, const QString& what, const StoreResult& result) {
     QString text = what + (result.error.isEmpty() ? QStringLiteral("写入失败") : result.error);
     if (!result.detail.isEmpty()) text += QStringLiteral("\n\n详细原因：") + result.detail;

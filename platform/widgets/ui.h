@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QLabel>
+#include <QLineEdit>
 #include <QString>
 #include <QTabBar>
 #include <QWidget>
@@ -113,6 +114,17 @@ struct ControlSpec {
 
 // Creates every control of the table on page, with its name as object name.
 void build_controls(QWidget* page, std::span<const ControlSpec> table);
+
+// A box or label is handed at most this many bytes of a value to draw, ending on a whole
+// character and followed by an ellipsis when the value is longer: far more than any control
+// shows, so a value of megabytes costs no more to show than a short one.
+inline constexpr qsizetype kShownValueBytes = 4096;
+// What a box or label is handed to draw of value: its start, bounded as above, with a NUL
+// byte drawn as a space (the value is shown whole past it, alike in boxes and labels).
+QString shown_value(const Text& value);
+// Fills a box a handler writes, showing text from its first character: a text wider than
+// the box shows its start, not its end.
+void set_box_text(QLineEdit* box, const QString& text);
 
 // The control of a window (or page) by its name in the layout; null when there is none.
 template <class T>
