@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -520,6 +521,28 @@ TEST_F(CharacterPageTest, ANameWiderThanItsBoxShowsItsStart) {
     EXPECT_LT(e->cursorPositionAt(QPoint(e->width() - 3, middle)), e->text().size())
         << "the name is wider than its box";
     EXPECT_EQ(e->cursorPositionAt(QPoint(3, middle)), 0) << "its first character shows";
+}
+
+// Every single-line border of the page is the same neutral frame line, whatever the text
+// colour of its label.
+TEST_F(CharacterPageTest, LabelBordersAreTheNeutralFrameLine) {
+    write_record_file(dir.path(), "\\lrysw.edb", kCharacterFields,
+                      {{"一星", "1", "1", "点枪", "快速点刺", "100"}});
+    start();
+    click("按钮_一星人物");
+    pick(0, 0);
+    const QColor line = QApplication::palette().color(QPalette::WindowText);
+    for (const char* name : {"标签_角色生命", "标签_角色攻击", "标签_角色防御", "标签_角色速度",
+                             "标签_技能1描述", "图片框_人物图像"}) {
+        SCOPED_TRACE(name);
+        auto* l = control<QLabel>(name);
+        ASSERT_GT(l->frameWidth(), 0);
+        const QImage drawn = l->grab().toImage();
+        const int w = drawn.width(), h = drawn.height();
+        for (const QPoint& at :
+             {QPoint(0, h / 2), QPoint(w - 1, h / 2), QPoint(w / 2, 0), QPoint(w / 2, h - 1)})
+            EXPECT_EQ(drawn.pixelColor(at).rgb(), line.rgb()) << at.x() << "," << at.y();
+    }
 }
 
 // 标签13 reads down the strip at the right edge; its spaces leave the gap in which 标签24

@@ -1,6 +1,7 @@
 // Qt widgets for the controls of the layout tables, and the message-box and modal seams.
 #include "ui.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QFrame>
 #include <QGroupBox>
@@ -47,6 +48,28 @@ class PictureButton : public QPushButton {
     }
 };
 
+// A label with a single-line border drawn in the frame line colour rather than its text
+// colour, in which a plain frame would draw it.
+class FramedLabel : public QLabel {
+  public:
+    using QLabel::QLabel;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        QLabel::paintEvent(event);
+        if (frameWidth() <= 0) return;
+        // The same lines again, over those the frame drew in the text colour.
+        QPainter painter(this);
+        const QColor line = frame_line_colour(this);
+        const QRect r = rect();
+        const int w = frameWidth();
+        painter.fillRect(r.left(), r.top(), r.width(), w, line);
+        painter.fillRect(r.left(), r.bottom() - w + 1, r.width(), w, line);
+        painter.fillRect(r.left(), r.top(), w, r.height(), line);
+        painter.fillRect(r.right() - w + 1, r.top(), w, r.height(), line);
+    }
+};
+
 QWidget* make_widget(const ControlSpec& s, QWidget* parent) {
     const QString caption = QString::fromUtf8(s.caption);
     switch (s.kind) {
@@ -58,7 +81,8 @@ QWidget* make_widget(const ControlSpec& s, QWidget* parent) {
         }
         case ControlKind::Label:
         case ControlKind::PictureBox: {
-            auto* l = new QLabel(caption, parent);
+            auto* l = (s.flags & kBorder) ? new FramedLabel(caption, parent)
+                                          : new QLabel(caption, parent);
             l->setTextFormat(Qt::PlainText);
             l->setWordWrap((s.flags & kWrap) != 0);
             l->setAlignment((s.flags & kCentred) ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
@@ -245,6 +269,10 @@ void build_controls(QWidget* page, std::span<const ControlSpec> table) {
         }
         if (s.flags & kHidden) w->setVisible(false);
     }
+}
+
+QColor frame_line_colour(const QWidget* control) {
+    return QApplication::palette(control).color(QPalette::WindowText);
 }
 
 QString shown_value(const Text& value) {

@@ -115,6 +115,10 @@ struct ControlSpec {
 // Creates every control of the table on page, with its name as object name.
 void build_controls(QWidget* page, std::span<const ControlSpec> table);
 
+// The colour of a single-line border: the line a plain frame takes in the system's palette,
+// the same for every control whatever its own text colour.
+QColor frame_line_colour(const QWidget* control);
+
 // A box or label is handed at most this many bytes of a value to draw, ending on a whole
 // character and followed by an ellipsis when the value is longer: far more than any control
 // shows, so a value of megabytes costs no more to show than a short one.
