@@ -157,7 +157,15 @@ TabControl::TabControl(QWidget* parent) : QWidget(parent), bar_(new QTabBar(this
     bar_->setDrawBase(true);
     bar_->setExpanding(false);
     connect(bar_, &QTabBar::currentChanged, this, [this](int index) {
+        // The page being left keeps its focus, for when the player comes back to it.
+        if (QWidget* left = page(shown_index_)) {
+            QWidget* focus = window()->focusWidget();
+            page_focus_[static_cast<size_t>(shown_index_)] =
+                focus && left->isAncestorOf(focus) ? focus : nullptr;
+        }
         show_page(index);
+        place_focus(index);
+        shown_index_ = index;
         emit current_changed(index);
     });
 }
@@ -166,10 +174,12 @@ QWidget* TabControl::add_page(const QString& caption) {
     auto* page = new QWidget(this);
     page->setGeometry(0, 0, width(), height());
     pages_.push_back(page);
+    page_focus_.emplace_back();
     bar_->addTab(caption);
     bar_->adjustSize();
     bar_->raise();
-    show_page(bar_->currentIndex());
+    shown_index_ = bar_->currentIndex();
+    show_page(shown_index_);
     return page;
 }
 
@@ -180,6 +190,24 @@ QWidget* TabControl::page(int index) const {
 void TabControl::show_page(int index) {
     for (int i = 0; i < count(); ++i) pages_[static_cast<size_t>(i)]->setVisible(i == index);
     bar_->raise();
+}
+
+void TabControl::place_focus(int index) {
+    QWidget* shown = page(index);
+    if (!shown) return;
+    if (QWidget* kept = page_focus_[static_cast<size_t>(index)];
+        kept && kept->isVisibleTo(shown) && kept->isEnabled()) {
+        kept->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    for (QWidget* w = shown->nextInFocusChain(); w && w != shown; w = w->nextInFocusChain()) {
+        if (!shown->isAncestorOf(w) || !w->isVisibleTo(shown) || !w->isEnabled()) continue;
+        if (!(w->focusPolicy() & Qt::TabFocus)) continue;
+        if (auto* box = qobject_cast<QLineEdit*>(w); box && box->isReadOnly()) continue;
+        w->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (QWidget* focus = window()->focusWidget(); focus && isAncestorOf(focus)) focus->clearFocus();
 }
 
 void TabControl::resizeEvent(QResizeEvent* event) {
