@@ -119,6 +119,9 @@ TEST_F(LongSearchText, FindsWhatTheStraightWalkFinds) {
         {"a NUL the record holds", Text("\0", 1) + Text(300, 'y'), {6}},
         {"a NUL the record does not hold", Text("\0", 1) + Text(301, 'y'), {}},
         {"the letters after a NUL", Text(300, 'y'), {6}},
+        {"a NUL where a question ends and its answer starts",
+         zhong_guo.right(400) + Text("\0", 1) + gbk("答"),
+         {}},
     };
     QuizSearchCache cache;
     for (const Case& c : cases) {
