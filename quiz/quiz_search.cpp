@@ -210,12 +210,14 @@ class LetterMatcher {
         // The full key is the longest of the three, and no character adds more to it than
         // its reading: a text too short to spell the needle out is passed over unread.
         if (text.size() * spell_.key_bytes_per_byte() < static_cast<size_t>(m_)) return false;
-        if (tabled())
+        if (tabled()) {
+            const size_t readings = spell_.reading_count();
             return walk_states(
                 text, [&](int k, unsigned c) { return byte_[static_cast<size_t>(k) * 0x80 + c]; },
                 [&](int k, std::uint16_t r) {
-                    return reading_[static_cast<size_t>(k) * spell_.reading_count() + r];
+                    return reading_[static_cast<size_t>(k) * readings + r];
                 });
+        }
         return walk_states(
             text, [&](int k, unsigned c) { return step_long(k, c); },
             [&](int k, std::uint16_t r) {
