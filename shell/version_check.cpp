@@ -20,6 +20,14 @@ Text update_message() {
            gbk("获取最新版本！");
 }
 
+// Position (from 1) of the marker's first occurrence, or -1. The markers are ASCII and looked for
+// at every byte: the page need not be GBK, and a byte before a marker that would start a GBK
+// character must not hide it.
+long long find_marker(const Text& page, const Text& marker) {
+    const qsizetype at = page.indexOf(marker);
+    return at < 0 ? -1 : at + 1;
+}
+
 // The program's own version is the caption of the hidden label on the quiz page.
 int local_version(const AppContext& ctx) {
     const auto* label =
@@ -39,8 +47,8 @@ void check_version(AppContext& ctx) {
     // Both markers are searched from the start of the page, so an end marker standing before
     // the start marker leaves a count below 1 and with it no number. An absent marker counts
     // as position -1, the platform's answer for "not found".
-    const long long a = find_text(page, kStartMarker, 1, false);
-    const long long b = find_text(page, kEndMarker, 1, false);
+    const long long a = find_marker(page, kStartMarker);
+    const long long b = find_marker(page, kEndMarker);
     const long long len = text_length(kStartMarker);
     // The page is outside input: positions are worked out wide and brought back into range,
     // and middle_text reads only what lies inside the page.

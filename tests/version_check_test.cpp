@@ -21,7 +21,12 @@
 namespace {
 
 // Short enough that a server that never answers costs about a second.
-const FetchOptions kQuick{std::chrono::milliseconds(500), std::chrono::seconds(1)};
+const FetchOptions kQuick = [] {
+    FetchOptions o;
+    o.connect_timeout = std::chrono::milliseconds(500);
+    o.idle_timeout = std::chrono::seconds(1);
+    return o;
+}();
 
 const QString kUpdateMessage = QStringLiteral("版本已更新，请加QQ群") +
                                QString::fromUtf8(settings::contact_group_number) +
@@ -137,6 +142,15 @@ TEST(VersionCheck, WhatEachPageLeadsTo) {
         {"999 with more digits is not the stop number", page("vorunstart9990vorunend"), nullptr, 1,
          false},
         {"empty page", page(""), nullptr, 0, false},
+        // Looked for at every byte: a byte that would start a GBK character must not hide one.
+        {"a GBK lead byte before the start marker", page("\x81vorunstart13vorunend"), nullptr, 1,
+         false},
+        {"a GBK lead byte before the end marker", page("vorunstart13\x81vorunend"), nullptr, 1,
+         false},
+        {"999 behind a GBK lead byte still ends the program", page("\xFEvorunstart999vorunend"),
+         nullptr, 2, true},
+        {"a UTF-8 page that names its charset only in a meta tag",
+         page("<meta charset=\"utf-8\">最新版本vorunstart13vorunend"), nullptr, 1, false},
         {"markers after a NUL are not read", page(std::string("ab\0vorunstart13vorunend", 23)),
          nullptr, 0, false},
         {"markers after megabytes", page(filler + "vorunstart13vorunend"), nullptr, 1, false},
