@@ -131,13 +131,20 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void startup_noop() {}
 
+bool start_up_ending(AppContext& ctx) {
+    deliver_termination_request();
+    return ctx.ending();
+}
+
 void init_main_window(AppContext& ctx) {
+    if (start_up_ending(ctx)) return;
     // A missing quiz file is created empty, so the first question a player adds is kept.
     ctx.store.open_file(ctx.data_path("\\qzv.db"), gbk("答题数据库"), false, quiz_fields());
     ctx.store.make_current(ctx.data_path("\\qzv.db"));
     fill_quiz_list(ctx);
+    if (start_up_ending(ctx)) return;
     check_version(ctx);
-    if (ctx.ending()) return;
+    if (start_up_ending(ctx)) return;
     hide_character_detail(ctx);
 }
 
@@ -173,17 +180,26 @@ std::vector<std::string> free_globals(Globals& g) {
 
 Services system_services() {
     Services services;
-    services.fetch_page = [](const Text& address) { return fetch_url_text(address); };
+    // A termination request stops the fetch at once: start-up waits for nothing after it.
+    services.fetch_page = [](const Text& address) {
+        return fetch_url_text(address, FetchOptions{.stop = termination_pending});
+    };
     // An end asked for during start-up comes before the message loop runs, where this changes
-    // nothing and run_main_window skips the loop; one asked for later leaves the loop.
+    // nothing and run_main_window skips the loop; one asked for later leaves the loop, and
+    // with it any modal window's loop (a message box shown meanwhile closes).
     services.end_program = [](int code) { QCoreApplication::exit(code); };
     return services;
 }
 
 int run_main_window(AppContext& ctx) {
     auto window = std::make_unique<MainWindow>(ctx);
+    // A termination request ends the program the ordinary way at any moment: start-up stops
+    // at its next step, and the message loop does not run or ends.
+    on_termination_request(window.get(), [&ctx, w = window.get()] {
+        w->close();
+        ctx.end_program(0);
+    });
     window->show();
-    on_termination_request(window.get(), [w = window.get()] { w->close(); });
     init_main_window(ctx);
     if (!ctx.ending()) QApplication::exec();
     // The end of the program: the globals go first, then the window.

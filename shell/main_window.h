@@ -42,6 +42,9 @@ void startup_noop();
 // Handler of 主窗口's created event: opens the quiz file, fills the list, checks the version
 // and hides the character detail. Stops early when the program is asked to end meanwhile.
 void init_main_window(AppContext& ctx);
+// Whether start-up is to stop: the end was asked for, or a termination request came while
+// start-up held up the message loop (it is taken now). Start-up asks between its steps.
+bool start_up_ending(AppContext& ctx);
 void close_databases(AppContext& ctx);
 // Releases the globals that hold something, in storage order; returns their names.
 std::vector<std::string> free_globals(Globals& g);

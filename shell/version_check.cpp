@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "main_window.h"
 #include "settings.h"
 #include "ui.h"
 
@@ -60,9 +61,13 @@ void check_version(AppContext& ctx) {
     const int n = text_to_integer(digits);
     const int local = local_version(ctx);
 
+    // The fetch and each message box hold up start-up: after a termination request that came
+    // meanwhile nothing more is shown.
+    if (start_up_ending(ctx)) return;
     if (n > local) show_update_message(ctx);
     // A test of its own: 999 passes the first test too, so the message shows twice.
     if (n == kStopVersion) {
+        if (start_up_ending(ctx)) return;
         show_update_message(ctx);
         ctx.end_program(0);
     }
