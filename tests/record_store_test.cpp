@@ -263,24 +263,32 @@ TEST_F(RecordStoreTest, FileLockedAtStartUpIsOpenedByTheNextWrite) {
     EXPECT_EQ(walk(s), (std::vector<std::vector<Text>>{row("1", "q", "a"), row("2", "q2", "a2")}));
 }
 
-// A lock let go while the open waits: the file opens as if nothing happened.
+// A lock let go while the open waits: the file opens as if nothing happened. The other program
+// lets go only once the open has begun to wait, so an open that does not wait fails.
 TEST_F(RecordStoreTest, OpenWaitsForABriefLock) {
     {
         RecordStore s;
         open(s);
         ASSERT_TRUE(s.add_record(row("1", "q", "a")).ok);
     }
-    std::atomic<bool> locked = false;
+    std::atomic<bool> locked = false, waiting = false, opened = false;
     std::thread holder([&] {
         OtherProgram other(native());
         other.exec("BEGIN EXCLUSIVE");
         locked = true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        while (!waiting && !opened) std::this_thread::yield();
     });
     while (!locked) std::this_thread::yield();
     RecordStore s;
-    open(s);
+    s.trace = [&](const char* op, const Text&) {
+        if (std::string(op) == "wait") waiting = true;
+    };
+    const bool ok = s.open_file(path(), gbk("答题数据库"), false, kFields);
+    opened = true;
     holder.join();
+    EXPECT_TRUE(waiting) << "the open waited for the lock";
+    EXPECT_TRUE(ok) << "and opened the file once it was let go";
+    s.make_current(path());
     EXPECT_EQ(walk(s).size(), 1u);
     EXPECT_TRUE(s.add_record(row("2", "q", "a")).ok);
 }
