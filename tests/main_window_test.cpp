@@ -112,13 +112,23 @@ TEST(MainWindow, ProgramEndsWithExitCodeZero) {
     };
     for (const QStringList& args : command_lines) {
         SCOPED_TRACE(args.join(' ').toStdString());
+        // A copy of the program in a run directory of its own, where its start makes the quiz
+        // file: that file tells the test the program has started.
+        QTemporaryDir run_dir;
+        const QString copy = run_dir.path() + "/qelvar-tool";
+        ASSERT_TRUE(QFile::copy(program, copy));
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
         p.setProcessEnvironment(env);
-        p.start(program, args);
+        p.start(copy, args);
         ASSERT_TRUE(p.waitForStarted());
-        QTest::qWait(1500);  // let it reach the message loop
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return QFile::exists(run_dir.path() + "/qzv.db") || p.state() != QProcess::Running;
+            },
+            30000));
+        EXPECT_TRUE(QFile::exists(run_dir.path() + "/qzv.db")) << "start-up opened the quiz file";
         EXPECT_EQ(p.state(), QProcess::Running) << "ended before it was asked to";
         p.terminate();  // asks the window to close, as a desktop logout does
         ASSERT_TRUE(p.waitForFinished(10000));
