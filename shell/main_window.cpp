@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QScreen>
 #include <array>
 
 #include "character_page.h"
@@ -24,6 +25,8 @@ constexpr const char* kPageCaptions[] = {"答题器",   "阵法",         "人�
                                          "装备介绍", "星级奖励说明", "关于"};
 
 constexpr QRgb kThanksViolet = qRgb(88, 48, 224);
+
+constexpr QSize kWindowSize(800, 600);
 
 // clang-format off
 const ControlSpec kAboutPage[] = {
@@ -84,7 +87,15 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent) : QWidget(parent), ctx_
     setObjectName(QStringLiteral("主窗口"));
     setWindowTitle(QStringLiteral("Qelvar辅助工具V2.1.0"));
     setWindowIcon(QIcon(QStringLiteral(":/icon.ico")));
-    setGeometry(50, 50, 800, 600);
+    // The pages' controls stand at fixed places: the window keeps the layout's size, cannot be
+    // maximized, and opens at its stored place moved as far as it must to lie on the screen.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(kWindowSize);
+    const QScreen* on = screen();
+    setGeometry(place_on_screen(QRect(QPoint(50, 50), kWindowSize),
+                                on ? on->availableGeometry() : QRect()));
     {
         QFont f = font();
         f.setFamilies({f.family(), QStringLiteral("Noto Sans CJK SC")});
@@ -127,6 +138,16 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         close_databases(ctx_);
     }
     event->accept();
+}
+
+QRect place_on_screen(const QRect& window, const QRect& available) {
+    if (available.isEmpty()) return window;
+    QRect placed = window;
+    if (placed.right() > available.right()) placed.moveRight(available.right());
+    if (placed.bottom() > available.bottom()) placed.moveBottom(available.bottom());
+    if (placed.left() < available.left()) placed.moveLeft(available.left());
+    if (placed.top() < available.top()) placed.moveTop(available.top());
+    return placed;
 }
 
 void startup_noop() {}

@@ -28,6 +28,11 @@ class MainWindow : public QWidget {
     bool closed_ = false;
 };
 
+// Where a window of this size and place opens on a screen whose free area (without panels) is
+// available: moved left or up just enough for its right and bottom edges to lie inside, and
+// never beyond the area's left and top edges, which win where the window is the larger.
+QRect place_on_screen(const QRect& window, const QRect& available);
+
 // The program: builds the application and a context with the system's services, then runs
 // 主窗口 on it. Returns the exit code.
 int program_entry(int argc, char** argv);
