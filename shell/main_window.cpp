@@ -12,6 +12,7 @@
 #include "formation_page.h"
 #include "http_fetch.h"
 #include "page_switch.h"
+#include "qt_texts.h"
 #include "quiz_page.h"
 #include "settings.h"
 #include "star_reward_page.h"
@@ -237,6 +238,7 @@ int program_entry(int argc, char** argv) {
     int qt_argc = 1;
     char* qt_argv[] = {argv[0], nullptr};
     QApplication app(qt_argc, qt_argv);
+    install_chinese_qt_texts();
 
     AppContext ctx;
     ctx.run_dir = QCoreApplication::applicationDirPath();

@@ -4,10 +4,14 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <algorithm>
+#include <memory>
 
 #include "fixtures.h"
 #include "report_list.h"
@@ -94,6 +98,26 @@ TEST(MainWindow, PlacedInsideTheScreen) {
         SCOPED_TRACE(c.screen);
         EXPECT_EQ(place_on_screen(stored, c.available), QRect(c.top_left, stored.size()));
     }
+}
+
+// Qt's own texts speak Chinese like the program, whatever the locale: the menu of an edit box
+// (Undo, Cut, Paste, ...) among them.
+TEST(MainWindow, EditBoxMenuIsChinese) {
+    QTemporaryDir dir;
+    TestWindow w(dir.path());
+    auto* box = find_control<QLineEdit>(&w, "查询编辑框");
+    ASSERT_NE(box, nullptr);
+    std::unique_ptr<QMenu> menu(box->createStandardContextMenu());
+    int items = 0;
+    for (const QAction* a : menu->actions()) {
+        if (a->isSeparator()) continue;
+        ++items;
+        const QString text = a->text();
+        EXPECT_TRUE(std::any_of(text.begin(), text.end(), [](QChar c) {
+            return c.unicode() >= 0x4E00 && c.unicode() < 0xA000;
+        })) << text.toStdString();
+    }
+    EXPECT_GE(items, 6);
 }
 
 TEST(MainWindow, AboutCardKeepsItsFrame) {

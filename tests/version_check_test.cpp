@@ -385,6 +385,19 @@ class RealBoxWatcher {
     int ticks_ = 0;
 };
 
+// The update message is a real message box whose button speaks Chinese, like the program.
+TEST(VersionCheck, UpdateMessageIsAChineseBox) {
+    QTemporaryDir dir;
+    TestWindow w(dir.path(), /*start=*/false);
+    w.context().services.fetch_page = [](const Text&) { return Text("vorunstart13vorunend"); };
+    RealBoxWatcher watcher([](QMessageBox* box) { box->button(QMessageBox::Ok)->click(); });
+    check_version(w.context());
+    ASSERT_EQ(watcher.seen.size(), 1u);
+    EXPECT_EQ(watcher.seen[0].text, kUpdateMessage);
+    EXPECT_EQ(watcher.seen[0].buttons, QStringList{QStringLiteral("确定")});
+    EXPECT_EQ(watcher.left_open, 0);
+}
+
 // A termination request while the real update message is shown closes it, and the second
 // message of the stop number never comes.
 TEST(VersionCheck, TerminationRequestClosesTheUpdateMessage) {
