@@ -222,7 +222,10 @@ int run_main_window(AppContext& ctx) {
         ctx.end_program(0);
     });
     window->show();
+    // Nor does start-up wait out another program's lock on the quiz file after a request.
+    ctx.store.stop_waiting = termination_pending;
     init_main_window(ctx);
+    ctx.store.stop_waiting = nullptr;
     if (!ctx.ending()) QApplication::exec();
     // The end of the program: the globals go first, then the window.
     free_globals(ctx.globals);

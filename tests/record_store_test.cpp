@@ -404,6 +404,28 @@ TEST_F(RecordStoreTest, OpenWaitsForABriefLock) {
     EXPECT_TRUE(s.add_record(row("2", "q", "a")).ok);
 }
 
+// A wait for a lock ends as soon as the store is asked to stop waiting (the program is to end),
+// long before its time is up: the open gives up as if the time had passed.
+TEST_F(RecordStoreTest, WaitForALockEndsWhenAskedToStop) {
+    {
+        RecordStore s;
+        open(s);
+        ASSERT_TRUE(s.add_record(row("1", "q", "a")).ok);
+    }
+    OtherProgram other(native());
+    ASSERT_EQ(other.exec("BEGIN EXCLUSIVE"), SQLITE_OK);
+    auto s = std::make_shared<RecordStore>();
+    s->set_lock_wait_ms(60000);
+    auto asked = std::make_shared<std::atomic<int>>(0);
+    s->stop_waiting = [asked] { return ++*asked > 0; };
+    auto ok = std::make_shared<bool>(true);
+    const Text p = path();
+    EXPECT_TRUE(finishes([s, p, ok] { *ok = s->open_file(p, gbk("答题数据库"), false, kFields); }))
+        << "the open waited on";
+    EXPECT_FALSE(*ok);
+    EXPECT_EQ(*asked, 1) << "asked once, and stopped";
+}
+
 // The walk does not wait for a lock: it shows the records as last read.
 TEST_F(RecordStoreTest, WalkUnderALockShowsTheLastReadRecords) {
     RecordStore s;

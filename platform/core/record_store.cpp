@@ -274,6 +274,7 @@ struct RecordStore::File {
             f->waited = true;
             if (f->owner->trace) f->owner->trace("wait", to_text(f->path));
         }
+        if (f->owner->stop_waiting && f->owner->stop_waiting()) return 0;
         std::this_thread::sleep_for(
             std::min<Clock::duration>(std::chrono::milliseconds(10), f->deadline - now));
         return 1;
