@@ -40,8 +40,9 @@ int program_entry(int argc, char** argv);
 // the program through the application's message loop.
 Services system_services();
 // Shows 主窗口 on the context, runs start-up and, unless start-up asked for the end, the
-// message loop; then the end of the program with free_globals. Returns the exit code. Needs a
-// running QApplication.
+// message loop; then the end of the program with free_globals. A termination request at any
+// moment closes the window and ends the program with exit code 0, showing nothing more.
+// Returns the exit code. Needs a running QApplication.
 int run_main_window(AppContext& ctx);
 void startup_noop();
 // Handler of 主窗口's created event: opens the quiz file, fills the list, checks the version

@@ -1,5 +1,6 @@
 // The program's one HTTP request: a plain GET of a page whose body comes back as a Text. Needs
-// no widgets and no event loop; the call blocks until the answer is in or a time-out passes.
+// no widgets and no event loop; the call blocks until the answer is in, a time-out passes or the
+// caller asks it to stop.
 #pragma once
 
 #include <chrono>
