@@ -7,7 +7,7 @@
 class QObject;
 
 // Starts catching termination requests; call first thing, so one that comes during start-up
-// waits for the message loop instead of killing the process.
+// waits for a hook (see deliver_termination_request) instead of killing the process.
 void catch_termination_requests();
 
 // Runs on_request on the UI thread when the process is asked to terminate. The hook lives as
