@@ -316,6 +316,28 @@ TEST_F(QuizPageTest, KeystrokesBeforeAndAfterTheKeysAreMade) {
     EXPECT_FALSE(before_keys.isEmpty()) << "the first keystrokes came before the keys";
 }
 
+// A backspace that empties the box lists every question again, numbered from 1, whether the
+// keys are made yet or not.
+TEST_F(QuizPageTest, BackspaceToAnEmptyBoxListsTheWholeBook) {
+    start(kSix);
+    AppContext& ctx = window->context();
+    set_keys_made_at_once(ctx, 0);
+    ctx.store.add_record({Text("7"), Text("NUL\0x", 5), gbk("中")});  // a record the keys skip
+    fill_quiz_list(ctx);
+    box()->setFocus();
+    const QStringList all = {"1", "2", "3", "4", "5", "6", "7"};
+    for (const bool keys_made : {false, true}) {
+        SCOPED_TRACE(keys_made ? "keys made" : "before the keys");
+        if (keys_made) QTRY_VERIFY_WITH_TIMEOUT(quiz_keys_ready(ctx), 10000);
+        type_text(box(), QStringLiteral("中"));
+        EXPECT_EQ(items(), QStringList({"1", "4", "5", "7"}));
+        QTest::keyClick(box(), Qt::Key_Backspace);
+        ASSERT_EQ(quiz_keys_ready(ctx), keys_made);
+        EXPECT_EQ(items(), all);
+        EXPECT_EQ(list()->cell_text(6, 1), Text("NUL\0x", 5));
+    }
+}
+
 // An input method or a paste may put half of a character beyond U+FFFF in the box before the
 // other half: that half matches nothing, and never stands for "?".
 TEST_F(QuizPageTest, HalfOfACharacterListsNothing) {
