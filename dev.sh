@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libsqlite3-dev
+packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-translations-l10n libsqlite3-dev
           libcurl4-openssl-dev libgtest-dev libbenchmark-dev fonts-noto-cjk unicode-data
           clang libclang-rt-14-dev python3)
 

@@ -6,12 +6,14 @@
 #include <malloc.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
 #include <map>
 
 #include "generated_books.h"
@@ -26,19 +28,34 @@
 namespace {
 
 // What a player types, letter by letter: initials, full pinyin, Chinese (one committed
-// character at a time, as an input method delivers them), Latin, single letters that most
-// questions hold, and a few backspaces. Each entry is the box's text after one keystroke; an
-// empty entry is the box cleared in one go.
+// character at a time, as an input method delivers them; 是 and 的 are in most questions),
+// Latin, single letters that most questions hold, and backspaces, one by one down to the empty
+// box. Each entry is the box's text after one keystroke; an empty entry after a longer text is
+// the box cleared in one go.
 const char* const kForward[] = {
-    "z",     "zh",  "zho",  "zhon",  "zhong",  "zhongg",  "zhonggu",  "zhongguo", "zhonggu",
-    "",      "d",   "dn",   "dna",   "",       "的",      "的一",     "的一是",   "",
-    "q",     "qx",  "qxz",  "qxzj",  "",       "s",       "sh",       "shi",      "shij",
-    "shiji", "",    "a",    "",      "e",      "",        "i",        "",         "x",
-    "xu",    "xue", "xues", "xuesh", "xueshe", "xueshen", "xuesheng", "",         "中",
-    "中国",  "",    "cpu",  "",      "n",
+    "z",       "zh",       "zho",    "zhon", "zhong", "zhongg", "zhonggu", "zhongguo", "zhonggu",
+    "",        "d",        "dn",     "dna",  "",      "的",     "的一",    "的一是",   "",
+    "是",      "是什",     "是什么", "",     "q",     "qx",     "qxz",     "qxzj",     "",
+    "s",       "sh",       "shi",    "shij", "shiji", "",       "a",       "",         "e",
+    "",        "i",        "",       "x",    "xu",    "xue",    "xues",    "xuesh",    "xueshe",
+    "xueshen", "xuesheng", "",       "中",   "中国",  "",       "cpu",     "",         "l",
+    "li",      "lia",      "lian",   "lia",  "li",    "l",      "",        "n",
 };
 
-// The old sequence: mostly backspaces, which remembered results answer.
+// The keystroke typed right after start-up: none of the sequence's, so its first pass finds
+// none of its lists drawn.
+const char* const kFirstKey = "m";
+
+// Texts pasted into the empty box, each in one keystroke: a paragraph from a chat (Chinese
+// with Latin words and numbers), a run of one digit and a run of one letter, whose single
+// characters most questions' keys hold.
+constexpr int kPastedCharacters = 10000;
+std::vector<QString> pasted_texts() {
+    return {pasted_paragraph(kPastedCharacters), QString(kPastedCharacters, u'1'),
+            QString(kPastedCharacters, u'a')};
+}
+
+// A backspace-heavy sequence, which remembered results answer.
 const char* const kBackspaces[] = {
     "的",  "的一", "的一是", "的一", "的",  "",   "d",   "de", "dey", "de", "d",   "",
     "z",   "zh",   "zhi",    "zhid", "zhi", "zh", "z",   "",   "q",   "qx", "qxz", "qxzj",
@@ -48,11 +65,22 @@ const char* const kBackspaces[] = {
 // One window per book size for the cases that do not measure start-up.
 std::map<int, std::unique_ptr<MainWindow>> windows;
 
-// Waits as the player reading the list does, until the search keys are made.
-void wait_for_keys(MainWindow& w) {
+// Whether the list still draws glyphs ahead; a list that draws none ahead has nothing to wait
+// for.
+template <typename List>
+bool preparing_glyphs(const List* list) {
+    if constexpr (requires { list->preparing_glyphs(); })
+        return list->preparing_glyphs();
+    else
+        return false;
+}
+
+// Waits as the player reading the list does, until the program has nothing left to do after
+// start-up: the search keys made and the list's glyphs drawn ahead.
+void wait_until_settled(MainWindow& w) {
     QTimer tick;
     tick.start(5);
-    while (!quiz_keys_ready(w.context()))
+    while (!quiz_keys_ready(w.context()) || preparing_glyphs(quiz_list(w.context())))
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
@@ -62,7 +90,7 @@ MainWindow& window_for(int n) {
         w = std::make_unique<TestWindow>(question_book_dir(n));
         w->show();
         QCoreApplication::processEvents();
-        wait_for_keys(*w);
+        wait_until_settled(*w);
     }
     return *w;
 }
@@ -90,10 +118,10 @@ void send_key(QWidget* w, int key, const QString& text) {
 }
 
 // One keystroke that turns the box's text into `after`: a character typed, a backspace, or
-// (for the empty text) everything selected and deleted.
+// (for the empty text after a longer one) everything selected and deleted.
 void keystroke(QLineEdit* box, const QString& after) {
     const QString before = box->text();
-    if (after.isEmpty()) {
+    if (after.isEmpty() && before.size() > 1) {
         box->selectAll();
         send_key(box, Qt::Key_Backspace, {});
     } else if (after.size() < before.size()) {
@@ -104,19 +132,38 @@ void keystroke(QLineEdit* box, const QString& after) {
 }
 
 // A keystroke as the player waits for it: the key, the list painted, and whatever else the
-// keystroke left to do (the search box's own paint).
-void answer_keystroke(QLineEdit* box, ReportList* list, const QString& after) {
-    keystroke(box, after);
+// keystroke left to do (the search box's own paint). Returns its milliseconds.
+double answer_keystroke(ReportList* list, const std::function<void()>& key) {
+    QElapsedTimer t;
+    t.start();
+    key();
     list->viewport()->repaint();
     QCoreApplication::processEvents();
+    return static_cast<double>(t.nsecsElapsed()) / 1e6;
 }
 
-// Types the sequence on a window started afresh: first the keystroke right after start-up,
-// then whole passes on the keys with the remembered results forgotten before each.
+double answer_keystroke(QLineEdit* box, ReportList* list, const QString& after) {
+    return answer_keystroke(list, [&] { keystroke(box, after); });
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+double worst(const std::vector<double>& v) {
+    return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
+}
+
+// Types the sequence on a window started afresh: first a keystroke right after start-up,
+// then, once the player has read the list, a cold pass (the first drawing of what it shows)
+// and whole passes after it, with the remembered results forgotten before each. With paste,
+// every pass ends with the long texts pasted into the empty box one after the other.
 template <size_t N>
-void type_sequence(benchmark::State& state, const char* const (&sequence)[N]) {
+void type_sequence(benchmark::State& state, const char* const (&sequence)[N], bool paste) {
     const int n = static_cast<int>(state.range(0));
     const QString dir = question_book_dir(n);
+    const std::vector<QString> pasted = pasted_texts();
     // Only this window lives while the peak is measured.
     windows.clear();
     malloc_trim(0);
@@ -132,45 +179,60 @@ void type_sequence(benchmark::State& state, const char* const (&sequence)[N]) {
     auto* box = find_control<QLineEdit>(&w, "查询编辑框");
     ReportList* list = quiz_list(w.context());
     box->setFocus();
-    answer_keystroke(box, list, QString::fromUtf8(sequence[0]));
+    answer_keystroke(box, list, QString::fromUtf8(kFirstKey));
     const double first_key_ms = static_cast<double>(since_start.nsecsElapsed()) / 1e6;
 
-    wait_for_keys(w);
-    answer_keystroke(box, list, {});
+    wait_until_settled(w);
+    const double settled_ms = static_cast<double>(since_start.nsecsElapsed()) / 1e6;
+    answer_keystroke(box, list, QString());
     if (list->number_of_items() != n) state.SkipWithError("the cleared box did not list the book");
 
-    std::vector<double> ms;
-    for (auto _ : state) {
-        state.PauseTiming();
+    // One pass: its keystrokes go to keys, each paste to the pastes of its text.
+    std::vector<std::vector<double>> pastes(pasted.size());
+    auto pass = [&](std::vector<double>& keys) {
         quiz_search_cache(w.context()).forget_results();
-        state.ResumeTiming();
         for (const char* k : sequence) {
             const QString after = QString::fromUtf8(k);
-            QElapsedTimer t;
-            t.start();
-            answer_keystroke(box, list, after);
-            ms.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+            keys.push_back(answer_keystroke(box, list, after));
             if (box->text() != after) state.SkipWithError("the box did not take the keystroke");
         }
-        state.PauseTiming();
-        answer_keystroke(box, list, {});
-        state.ResumeTiming();
-    }
-    std::sort(ms.begin(), ms.end());
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["worst_ms"] = ms.back();
+        answer_keystroke(box, list, QString());
+        for (size_t i = 0; paste && i < pasted.size(); ++i) {
+            QGuiApplication::clipboard()->setText(pasted[i]);
+            pastes[i].push_back(answer_keystroke(list, [&] {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+                QApplication::sendEvent(box, &press);
+            }));
+            if (box->text() != pasted[i]) state.SkipWithError("the box did not take the paste");
+            // Emptied at once, which also forgets the box's undo steps: one for each character
+            // typed, pasted or deleted (some 30 bytes each), which would pile up over the passes.
+            answer_keystroke(list, [&] { box->setText(QString()); });
+        }
+    };
+    std::vector<double> cold, ms;
+    pass(cold);
+    for (auto _ : state) pass(ms);
+    state.counters["cold_median_ms"] = median(cold);
+    state.counters["cold_worst_ms"] = worst(cold);
+    state.counters["median_ms"] = median(ms);
+    state.counters["worst_ms"] = worst(ms);
+    // The text whose pastes are slowest, the median of its passes.
+    double paste_ms = 0;
+    for (const std::vector<double>& p : pastes) paste_ms = std::max(paste_ms, median(p));
+    if (paste) state.counters["paste_ms"] = paste_ms;
     state.counters["first_key_ms"] = first_key_ms;
+    state.counters["settled_ms"] = settled_ms;
     state.counters["peak_rss_MiB"] = static_cast<double>(status_kib("VmHWM:")) / 1024.0;
     const auto& keys = quiz_search_cache(w.context()).keys();
     state.counters["keys_MiB"] = keys ? static_cast<double>(keys->memory_bytes()) / 1048576.0 : 0;
 }
 
 void BM_TypeForward(benchmark::State& state) {
-    type_sequence(state, kForward);
+    type_sequence(state, kForward, true);
 }
 
 void BM_TypeBackspaces(benchmark::State& state) {
-    type_sequence(state, kBackspaces);
+    type_sequence(state, kBackspaces, false);
 }
 
 // The straight walk (keys made afresh for every test) over the forward sequence, beside the
@@ -213,7 +275,7 @@ void BM_FillQuizList(benchmark::State& state) {
     for (auto _ : state) {
         fill_quiz_list(w.context());
         state.PauseTiming();
-        wait_for_keys(w);
+        wait_until_settled(w);
         state.ResumeTiming();
     }
 }

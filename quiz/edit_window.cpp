@@ -147,7 +147,12 @@ void open_edit_window(AppContext& ctx) {
         if (!face.isEmpty()) f.setFamily(face);
         title->setFont(f);
     }
-    // Placed after the controls so the window keeps the layout's size and not a size hint.
+    // Placed after the controls so the window keeps the layout's size and not a size hint. Its
+    // controls stand at fixed places, so it is never resized or maximized; being modal, it is
+    // not minimized either (that would hide 主窗口 with it).
+    window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    window->setFixedSize(391, 265);
     window->setGeometry(50, 50, 391, 265);
     QDialog* w = window.get();
     QObject::connect(find_control<QPushButton>(w, "按钮1"), &QPushButton::clicked, w,

@@ -41,9 +41,10 @@ class QuizRows : public RowSource {
 };
 
 // The keys live with the list they serve and go with it. Keys of a big book are made on a
-// thread of their own, at the lowest priority so that it never takes the processor from the
-// window, from a copy of the records that nothing changes, and handed back through the event
-// loop; until they are there, a search reads the records directly.
+// thread of their own from a copy of the records that nothing changes, and handed back through
+// the event loop; until they are there, a search reads the records directly. The thread runs
+// at the window's own priority: at the lowest, a busy machine would leave it waiting for
+// seconds while every keystroke reads the whole book.
 class QuizSearchHolder : public QObject {
   public:
     using QObject::QObject;
@@ -78,7 +79,7 @@ class QuizSearchHolder : public QObject {
                 QMetaObject::invokeMethod(
                     this, [this, job, keys] { keys_made(job, keys); }, Qt::QueuedConnection);
         });
-        worker_->start(QThread::IdlePriority);
+        worker_->start(QThread::InheritPriority);
     }
 
   private:

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "pinyin.h"
 #include "pinyin_keys.h"
@@ -91,12 +92,16 @@ class KeySpeller {
     KeySpeller() : two_byte_(pinyin_two_byte_readings()) {
         const std::uint16_t count = pinyin_reading_count();
         spellings_.resize(count);
+        size_t longest = 0;
         for (std::uint16_t i = 0; i < count; ++i) {
             const std::string_view s = pinyin_reading_spelling(i);
             const size_t n = std::min<size_t>(s.size(), 8);
             std::memcpy(spellings_[i].text, s.data(), n);
             spellings_[i].length = static_cast<std::uint8_t>(n);
+            longest = std::max(longest, n);
         }
+        // A character of two bytes or more adds its reading; one of one byte adds itself.
+        key_bytes_per_byte_ = std::max<size_t>(1, (longest + 1) / 2);
     }
 
     // Where a text of one-byte characters below 0x80 can stand in a question or an answer:
@@ -155,6 +160,12 @@ class KeySpeller {
     std::string_view spelling(std::uint16_t reading) const {
         return std::string_view(spellings_[reading].text, spellings_[reading].length);
     }
+    // The first letter of a reading (0 for none).
+    unsigned initial(std::uint16_t reading) const {
+        return static_cast<unsigned char>(spellings_[reading].text[0]);
+    }
+    // At most so many bytes of the full key for each byte of a text.
+    size_t key_bytes_per_byte() const { return key_bytes_per_byte_; }
 
   private:
     struct Spelling {
@@ -164,6 +175,7 @@ class KeySpeller {
 
     const std::uint16_t* two_byte_;
     std::vector<Spelling> spellings_;
+    size_t key_bytes_per_byte_ = 1;
 };
 
 const KeySpeller& speller() {
@@ -174,42 +186,73 @@ const KeySpeller& speller() {
 // Whether the keys of a question or an answer hold a text of one-byte characters below 0x80,
 // read in one pass over the text without spelling the keys out: an automaton over the text's
 // bytes (Knuth, Morris and Pratt) runs along the full key, the initials key and the runs of
-// one-byte characters at once, a whole reading in one step.
+// one-byte characters at once. A text up to kTabled bytes long steps by tables, a whole
+// reading in one step; a longer one (a paste), for which the tables would take longer to make
+// than a search over the whole book, steps letter by letter along the failure function, in
+// time still proportional to the keys walked.
 class LetterMatcher {
   public:
-    // Texts up to this long; a state is kept in a byte.
-    static constexpr qsizetype kLongest = 250;
+    // Texts up to this long step by tables; a state is then kept in a byte.
+    static constexpr qsizetype kTabled = 250;
 
     explicit LetterMatcher(const Text& folded)
-        : spell_(speller()), m_(static_cast<int>(folded.size())) {
-        // The failure function, then a step for every state and byte.
-        std::vector<int> fail(static_cast<size_t>(m_) + 1, 0);
+        : spell_(speller()), needle_(folded), m_(static_cast<int>(folded.size())) {
+        fail_.assign(static_cast<size_t>(m_) + 1, 0);
         for (int i = 1, k = 0; i < m_; ++i) {
-            while (k > 0 && folded[i] != folded[k]) k = fail[static_cast<size_t>(k)];
+            while (k > 0 && folded[i] != folded[k]) k = fail_[static_cast<size_t>(k)];
             if (folded[i] == folded[k]) ++k;
-            fail[static_cast<size_t>(i) + 1] = k;
+            fail_[static_cast<size_t>(i) + 1] = k;
         }
+        if (m_ <= kTabled) make_tables();
+    }
+
+    bool holds(std::string_view text) const {
+        // The full key is the longest of the three, and no character adds more to it than
+        // its reading: a text too short to spell the needle out is passed over unread.
+        if (text.size() * spell_.key_bytes_per_byte() < static_cast<size_t>(m_)) return false;
+        if (tabled()) {
+            const size_t readings = spell_.reading_count();
+            return walk_states(
+                text, [&](int k, unsigned c) { return byte_[static_cast<size_t>(k) * 0x80 + c]; },
+                [&](int k, std::uint16_t r) {
+                    return reading_[static_cast<size_t>(k) * readings + r];
+                });
+        }
+        return walk_states(
+            text, [&](int k, unsigned c) { return step_long(k, c); },
+            [&](int k, std::uint16_t r) {
+                for (char c : spell_.spelling(r)) {
+                    k = step_long(k, static_cast<unsigned char>(c));
+                    if (k == m_) break;
+                }
+                return k;
+            });
+    }
+
+  private:
+    bool tabled() const { return !byte_.empty(); }
+
+    // A step for every state and byte, and for every state and reading.
+    void make_tables() {
         // A capital letter steps as its small letter: the text need not be folded first.
+        // Row j is row fail(j) but for the byte that goes on.
         byte_.assign(static_cast<size_t>(m_) * 0x80, 0);
-        for (int j = 0; j < m_; ++j)
-            for (int b = 0; b < 0x80; ++b) {
-                const int c = b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b;
-                int k = j;
-                while (k > 0 && folded[k] != c) k = fail[static_cast<size_t>(k)];
-                if (folded[k] == c) ++k;
-                byte_[static_cast<size_t>(j) * 0x80 + static_cast<size_t>(b)] =
-                    static_cast<std::uint8_t>(k);
-            }
+        for (int j = 0; j < m_; ++j) {
+            std::uint8_t* row = byte_.data() + static_cast<size_t>(j) * 0x80;
+            if (j > 0)
+                std::memcpy(row, byte_.data() + static_cast<size_t>(fail_[size_t(j)]) * 0x80, 0x80);
+            const auto c = static_cast<unsigned char>(needle_[j]);
+            row[c] = static_cast<std::uint8_t>(j + 1);
+            if (c >= 'a' && c <= 'z') row[c - 'a' + 'A'] = static_cast<std::uint8_t>(j + 1);
+        }
         const size_t readings = spell_.reading_count();
         reading_.assign(static_cast<size_t>(m_) * readings, 0);
-        initial_.assign(readings, 0);
         for (size_t r = 1; r < readings; ++r) {
             const std::string_view s = spell_.spelling(static_cast<std::uint16_t>(r));
-            initial_[r] = s.empty() ? 0 : static_cast<std::uint8_t>(s[0]);
             for (int j = 0; j < m_; ++j) {
                 int k = j;
                 for (char c : s) {
-                    k = step(k, static_cast<unsigned char>(c));
+                    k = byte_[static_cast<size_t>(k) * 0x80 + static_cast<unsigned char>(c)];
                     if (k == m_) break;
                 }
                 reading_[static_cast<size_t>(j) * readings + r] = static_cast<std::uint8_t>(k);
@@ -217,7 +260,18 @@ class LetterMatcher {
         }
     }
 
-    bool holds(std::string_view text) const {
+    // The state after byte c (a capital as its small letter) from state k below m_.
+    int step_long(int k, unsigned c) const {
+        if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
+        const auto* n = reinterpret_cast<const unsigned char*>(needle_.constData());
+        while (k > 0 && n[k] != c) k = fail_[static_cast<size_t>(k)];
+        return n[k] == c ? k + 1 : 0;
+    }
+
+    // Runs the three streams over text with step(state, byte) and read(state, reading), which
+    // give m_ once the needle is found.
+    template <class Step, class Read>
+    bool walk_states(std::string_view text, Step&& step, Read&& read) const {
         const auto* p = reinterpret_cast<const unsigned char*>(text.data());
         const size_t n = text.size();
         const size_t readings = spell_.reading_count();
@@ -237,21 +291,20 @@ class LetterMatcher {
             const std::uint16_t r = spell_.reading_at(p, i, n, len);
             i += len;
             if (r == 0 || r >= readings) continue;
-            full = reading_[static_cast<size_t>(full) * readings + r];
-            if (initial_[r]) initials = step(initials, initial_[r]);
+            full = read(full, r);
+            const unsigned first = spell_.initial(r);
+            if (first) initials = step(initials, first);
             if (full == m_ || initials == m_) return true;
         }
         return false;
     }
 
-  private:
-    int step(int state, unsigned c) const { return byte_[static_cast<size_t>(state) * 0x80 + c]; }
-
     const KeySpeller& spell_;
+    Text needle_;
     int m_;
-    std::vector<std::uint8_t> byte_;     // state * 0x80 + byte -> state
+    std::vector<int> fail_;              // Knuth-Morris-Pratt failure function
+    std::vector<std::uint8_t> byte_;     // state * 0x80 + byte -> state (tables only)
     std::vector<std::uint8_t> reading_;  // state * readings + reading -> state (m_: found)
-    std::vector<std::uint8_t> initial_;  // reading -> its first letter
 };
 
 // The letters side by side in the keys as KeySpeller::walk gives them a byte at a time: the
@@ -320,9 +373,16 @@ std::vector<int> search_table_directly(const RecordTable* table, const Text& s) 
     const RecordTable& t = *table;
     const int qi = t.field_index(question_field()), ai = t.field_index(answer_field());
     const int n = static_cast<int>(t.row_count());
+    if (s.isEmpty()) {  // every text holds the empty text
+        hits.resize(static_cast<size_t>(n));
+        for (int r = 0; r < n; ++r) hits[static_cast<size_t>(r)] = r;
+        return hits;
+    }
     auto cell = [&](int r, int f) {
         return f < 0 ? QByteArrayView() : t.cell(static_cast<size_t>(r), static_cast<size_t>(f));
     };
+    // A NUL is held only by a text that holds one itself: neither key adds one.
+    const bool nul = s.contains('\0');
     const Text folded = fold_latin(s);
     const bool latin = std::all_of(folded.begin(), folded.end(),
                                    [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -330,27 +390,28 @@ std::vector<int> search_table_directly(const RecordTable* table, const Text& s) 
         return letter(static_cast<unsigned char>(c)) >= 0;
     });
     std::optional<LetterMatcher> matcher;
-    if (latin && !s.isEmpty() && !s.contains('\0') && folded.size() <= LetterMatcher::kLongest)
-        matcher.emplace(folded);
+    if (latin && !nul) matcher.emplace(folded);
+    std::string folded_part;  // room reused from record to record
     auto part_holds = [&](QByteArrayView part) {
-        if (latin) {
-            if (!matcher) return record_matches(part.toByteArray(), Text(), s);
-            return matcher->holds(std::string_view(part.constData(), size_t(part.size())));
-        }
+        if (latin) return matcher->holds(std::string_view(part.constData(), size_t(part.size())));
         // A byte of 0x80 or above belongs to a character of several bytes, which no key holds.
+        if (part.size() < folded.size()) return false;
         if (!letters)
             return find_at_char_start(part.constData(), part.size(), folded.constData(),
                                       folded.size()) >= 0;
-        const Text f = fold_latin(part.toByteArray());
-        return find_at_char_start(f.constData(), f.size(), folded.constData(), folded.size()) >= 0;
+        folded_part.assign(part.constData(), static_cast<size_t>(part.size()));
+        fold_latin_in_place(folded_part.data(), part.size());
+        return find_at_char_start(folded_part.data(), part.size(), folded.constData(),
+                                  folded.size()) >= 0;
     };
-    const bool straight = s.isEmpty() || s.contains('\0');
     for (int r = 0; r < n; ++r) {
         const QByteArrayView q = cell(r, qi);
         const QByteArrayView a = cell(r, ai);
-        const bool hit = straight || q.contains('\0') || a.contains('\0')
-                             ? record_matches(q.toByteArray(), a.toByteArray(), s)
-                             : part_holds(q) || part_holds(a);
+        bool hit;
+        if (q.contains('\0') || a.contains('\0'))
+            hit = record_matches(q.toByteArray(), a.toByteArray(), s);
+        else
+            hit = !nul && (part_holds(q) || part_holds(a));
         if (hit) hits.push_back(r);
     }
     return hits;
@@ -529,8 +590,11 @@ std::vector<int> SearchKeys::find(const Text& s, const std::vector<int>* within)
     const Text folded = fold_latin(s);
     const bool latin = std::all_of(folded.begin(), folded.end(),
                                    [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    // A byte of 0x80 or above belongs to a character of several bytes, which no key holds.
-    hits = latin ? find_in_keys(folded, within) : find_in_texts(folded, within);
+    // A NUL is held only by a record that holds one itself, an odd one: neither key adds one,
+    // and the ends of the parts would stand for it in the texts. A byte of 0x80 or above
+    // belongs to a character of several bytes, which no key holds.
+    if (!s.contains('\0'))
+        hits = latin ? find_in_keys(folded, within) : find_in_texts(folded, within);
     if (!odd_.empty()) {  // odd records exist only in a table
         std::vector<int> odd_hits;
         for (int r : odd_) {
@@ -580,6 +644,9 @@ std::vector<int> SearchKeys::find_in_keys(const Text& folded,
             if (m == 3) exact = true;
         }
     }
+    // Each postings once: a long text repeats its bytes and pairs many times over.
+    std::sort(needed.begin(), needed.end(), std::less<const Postings*>());
+    needed.erase(std::unique(needed.begin(), needed.end()), needed.end());
     // The fewest records first: a list of them, when it is one, spares building bits.
     std::sort(needed.begin(), needed.end(), [](const Postings* x, const Postings* y) {
         return (x->bits.empty() ? x->list.size() : SIZE_MAX) <
@@ -612,19 +679,12 @@ std::vector<int> SearchKeys::find_in_keys(const Text& folded,
         look.reserve(count);
         append_bits(candidates, look);
     }
-    std::optional<LetterMatcher> matcher;
-    if (m <= LetterMatcher::kLongest) matcher.emplace(folded);
-    auto holds = [&](std::string_view part) {
-        if (matcher) return matcher->holds(part);
-        // A text too long for the automaton: the straight test of this one part.
-        return record_matches(Text::fromRawData(part.data(), static_cast<qsizetype>(part.size())),
-                              Text(), folded);
-    };
+    const LetterMatcher matcher(folded);
     for (size_t i = 0; i < look.size(); ++i) {
         if (i + 8 < look.size())
             __builtin_prefetch(texts_.constData() + text_start_[static_cast<size_t>(look[i + 8])]);
         const int r = look[i];
-        if (holds(question_text(r)) || holds(answer_text(r))) hits.push_back(r);
+        if (matcher.holds(question_text(r)) || matcher.holds(answer_text(r))) hits.push_back(r);
     }
     return hits;
 }
@@ -815,23 +875,11 @@ SearchHits QuizSearchCache::find(const Text& s) {
             return history_.back().hits;
         }
     }
-    std::vector<int> hits;
-    if (s.contains('\0')) {
-        static const RecordTable no_records;
-        const RecordTable& t = table_ ? *table_ : no_records;
-        const int qi = t.field_index(question_field()), ai = t.field_index(answer_field());
-        for (size_t r = 0; r < t.row_count(); ++r)
-            if (record_matches(qi < 0 ? Text() : t.cell_text(r, static_cast<size_t>(qi)),
-                               ai < 0 ? Text() : t.cell_text(r, static_cast<size_t>(ai)), s))
-                hits.push_back(static_cast<int>(r));
-    } else {
-        // A text that extends an earlier one can only hit records that the earlier one hit.
-        const Past* base = nullptr;
-        for (const Past& p : history_)
-            if (s.startsWith(p.needle) && (!base || p.needle.size() > base->needle.size()))
-                base = &p;
-        hits = find_in_step(s, base ? base->hits.get() : nullptr);
-    }
+    // A text that extends an earlier one can only hit records that the earlier one hit.
+    const Past* base = nullptr;
+    for (const Past& p : history_)
+        if (s.startsWith(p.needle) && (!base || p.needle.size() > base->needle.size())) base = &p;
+    std::vector<int> hits = find_in_step(s, base ? base->hits.get() : nullptr);
     history_.push_back(Past{s, std::make_shared<const std::vector<int>>(std::move(hits))});
     size_t held = 0;
     for (const Past& p : history_) held += p.hits->size();

@@ -36,8 +36,8 @@ class SearchKeys {
     std::uint64_t generation() const { return generation_; }
     const std::shared_ptr<const RecordTable>& table() const { return table_; }
     int record_count() const { return n_; }
-    // The records that hit s (which holds no NUL), looking only among `within` when given: a
-    // sorted list of records that includes every hit.
+    // The records that hit s, looking only among `within` when given: a sorted list of
+    // records that includes every hit.
     std::vector<int> find(const Text& s, const std::vector<int>* within) const;
     // Bytes the keys and their index take.
     size_t memory_bytes() const;

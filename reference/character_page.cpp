@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <string>
 
+#include "field_text.h"
 #include "picture_pairs.h"
 #include "picture_table.h"
 #include "settings.h"
@@ -100,8 +101,8 @@ const char* const kSkillDescriptions[kSkillRows] = {"标签_技能1描述", "标
 constexpr int kAttributeSkills = 4;
 const char* const kAttributeLabels[kAttributeSkills] = {"标签_角色生命", "标签_角色攻击",
                                                         "标签_角色防御", "标签_角色速度"};
-const char* const kAttributePrefixes[kAttributeSkills] = {"  生命：", "  攻击：", "  防御：",
-                                                          "  速度："};
+const char16_t* const kAttributePrefixes[kAttributeSkills] = {u"  生命：", u"  攻击：", u"  防御：",
+                                                              u"  速度："};
 
 // One grade: its text, its filler, the number in its file names, its row count and how its
 // grid is sized. Three- and four-star grids have eight rows in a fixed height; the user
@@ -266,25 +267,27 @@ void show_character_detail(AppContext& ctx) {
                description_field = gbk("技能介绍"), attribute_field = gbk("角色属性");
     RecordStore& store = ctx.store;
     // Every record is looked at, so of two records of one skill the later one stays shown.
+    // Values are compared up to a NUL byte and shown whole.
     walk_records(store, [&] {
-        if (store.read_field(grade_field) != star_grade) return false;
-        if (store.read_field(place_field) != place) return false;
-        const Text skill = store.read_field(skill_field);
+        if (compared_text(store.read_field(grade_field)) != star_grade) return false;
+        if (compared_text(store.read_field(place_field)) != place) return false;
+        const Text skill = compared_text(store.read_field(skill_field));
         // Only the one-digit texts "1" to "6" name a skill row ("01" or " 1" name none).
         if (skill.size() != 1 || skill[0] < '1' || skill[0] > '0' + kSkillRows) return false;
         const Text name = store.read_field(name_field);
-        if (name.isEmpty()) return false;
+        if (compared_text(name).isEmpty()) return false;
         const int n = skill[0] - '1';
         auto* name_box = control<QLineEdit>(ctx, kSkillNameBoxes[n]);
         auto* description = control<QLabel>(ctx, kSkillDescriptions[n]);
-        name_box->setText(to_qstring(name));
-        description->setText(to_qstring(gbk("  ") + store.read_field(description_field)));
+        set_box_text(name_box, shown_value(name));
+        description->setText(QStringLiteral("  ") +
+                             shown_value(store.read_field(description_field)));
         name_box->setVisible(true);
         description->setVisible(true);
         if (n < kAttributeSkills) {
             control<QLabel>(ctx, kAttributeLabels[n])
-                ->setText(
-                    to_qstring(gbk(kAttributePrefixes[n]) + store.read_field(attribute_field)));
+                ->setText(QString::fromUtf16(kAttributePrefixes[n]) +
+                          shown_value(store.read_field(attribute_field)));
         }
         return false;
     });

@@ -33,7 +33,7 @@ const ControlSpec kEquipmentPage[] = {
      .height = 35, .caption = "白色装备", .flags = kTabStop},
     {.name = "按钮_绿色装备", .kind = ControlKind::Button, .left = 112, .top = 32, .width = 96,
      .height = 35, .caption = "绿色装备", .flags = kTabStop},
-    // One pixel lower than its neighbours, as the page has always been laid out.
+    // One pixel lower than its neighbours, as its layout row gives.
     {.name = "按钮_蓝色装备", .kind = ControlKind::Button, .left = 216, .top = 33, .width = 96,
      .height = 35, .caption = "蓝色装备", .flags = kTabStop},
     {.name = "按钮_紫色装备", .kind = ControlKind::Button, .left = 320, .top = 32, .width = 96,

@@ -7,6 +7,7 @@
 #include <array>
 #include <vector>
 
+#include "field_text.h"
 #include "record_store.h"
 #include "ui.h"
 
@@ -173,17 +174,21 @@ void show_formation(AppContext& ctx, const Text& name) {
     const Text description_field = gbk("阵法介绍");
 
     RecordStore& store = ctx.store;
+    const QString level_suffix = QStringLiteral("级");
     walk_records(store, [&] {
-        if (find_text(store.read_field(name_field), name, 1, true) <= 0) return false;
+        if (find_text(compared_text(store.read_field(name_field)), name, 1, true) <= 0)
+            return false;
         // Only the one-digit texts "1" … "9" name a row; "01", "10" or " 3" name none.
         const Text level = store.read_field(fields[0]);
-        if (level.size() != 1 || level[0] < '1' || level[0] > '9') return false;
-        const int k = level[0] - '0';
+        const Text digit = compared_text(level);
+        if (digit.size() != 1 || digit[0] < '1' || digit[0] > '9') return false;
+        const int k = digit[0] - '0';
         auto& row = boxes[k - 1];
-        row[0]->setText(to_qstring(level + gbk("级")));
-        for (int c = 1; c < kColumns; ++c) row[c]->setText(to_qstring(store.read_field(fields[c])));
+        set_box_text(row[0], shown_value(level) + level_suffix);
+        for (int c = 1; c < kColumns; ++c)
+            set_box_text(row[c], shown_value(store.read_field(fields[c])));
         // The description is the level-1 record's alone.
-        if (k == 1) description->setText(to_qstring(store.read_field(description_field)));
+        if (k == 1) description->setText(shown_value(store.read_field(description_field)));
         return false;
     });
 }

@@ -20,7 +20,7 @@ const ControlSpec kStarRewardPage[] = {
     {.name = "标签18", .kind = ControlKind::Label, .left = 81, .top = 424, .width = 208, .height = 80,
      .caption = settings::star_reward_contributors, .font_px = 20, .weight = 700,
      .colour = qRgb(0x80, 0, 0), .flags = kWrap},
-    // 标签20 and 标签21 share their corner, as the page has always been laid out.
+    // 标签20 and 标签21 share their corner, as their layout rows give: their texts overlap.
     {.name = "标签20", .kind = ControlKind::Label, .left = 472, .top = 480, .width = 144,
      .height = 24, .caption = "补充信息请加QQ群", .colour = kBlack},
     {.name = "标签21", .kind = ControlKind::Label, .left = 472, .top = 480, .width = 185,

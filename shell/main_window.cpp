@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QScreen>
 #include <array>
 
 #include "character_page.h"
@@ -11,6 +12,7 @@
 #include "formation_page.h"
 #include "http_fetch.h"
 #include "page_switch.h"
+#include "qt_texts.h"
 #include "quiz_page.h"
 #include "settings.h"
 #include "star_reward_page.h"
@@ -24,6 +26,8 @@ constexpr const char* kPageCaptions[] = {"答题器",   "阵法",         "人�
                                          "装备介绍", "星级奖励说明", "关于"};
 
 constexpr QRgb kThanksViolet = qRgb(88, 48, 224);
+
+constexpr QSize kWindowSize(800, 600);
 
 // clang-format off
 const ControlSpec kAboutPage[] = {
@@ -84,7 +88,15 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent) : QWidget(parent), ctx_
     setObjectName(QStringLiteral("主窗口"));
     setWindowTitle(QStringLiteral("Qelvar辅助工具V2.1.0"));
     setWindowIcon(QIcon(QStringLiteral(":/icon.ico")));
-    setGeometry(50, 50, 800, 600);
+    // The pages' controls stand at fixed places: the window keeps the layout's size, cannot be
+    // maximized, and opens at its stored place moved as far as it must to lie on the screen.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(kWindowSize);
+    const QScreen* on = screen();
+    setGeometry(place_on_screen(QRect(QPoint(50, 50), kWindowSize),
+                                on ? on->availableGeometry() : QRect()));
     {
         QFont f = font();
         f.setFamilies({f.family(), QStringLiteral("Noto Sans CJK SC")});
@@ -129,15 +141,32 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+QRect place_on_screen(const QRect& window, const QRect& available) {
+    if (available.isEmpty()) return window;
+    QRect placed = window;
+    if (placed.right() > available.right()) placed.moveRight(available.right());
+    if (placed.bottom() > available.bottom()) placed.moveBottom(available.bottom());
+    if (placed.left() < available.left()) placed.moveLeft(available.left());
+    if (placed.top() < available.top()) placed.moveTop(available.top());
+    return placed;
+}
+
 void startup_noop() {}
 
+bool start_up_ending(AppContext& ctx) {
+    deliver_termination_request();
+    return ctx.ending();
+}
+
 void init_main_window(AppContext& ctx) {
+    if (start_up_ending(ctx)) return;
     // A missing quiz file is created empty, so the first question a player adds is kept.
     ctx.store.open_file(ctx.data_path("\\qzv.db"), gbk("答题数据库"), false, quiz_fields());
     ctx.store.make_current(ctx.data_path("\\qzv.db"));
     fill_quiz_list(ctx);
+    if (start_up_ending(ctx)) return;
     check_version(ctx);
-    if (ctx.ending()) return;
+    if (start_up_ending(ctx)) return;
     hide_character_detail(ctx);
 }
 
@@ -173,18 +202,30 @@ std::vector<std::string> free_globals(Globals& g) {
 
 Services system_services() {
     Services services;
-    services.fetch_page = [](const Text& address) { return fetch_url_text(address); };
+    // A termination request stops the fetch at once: start-up waits for nothing after it.
+    services.fetch_page = [](const Text& address) {
+        return fetch_url_text(address, FetchOptions{.stop = termination_pending});
+    };
     // An end asked for during start-up comes before the message loop runs, where this changes
-    // nothing and run_main_window skips the loop; one asked for later leaves the loop.
+    // nothing and run_main_window skips the loop; one asked for later leaves the loop, and
+    // with it any modal window's loop (a message box shown meanwhile closes).
     services.end_program = [](int code) { QCoreApplication::exit(code); };
     return services;
 }
 
 int run_main_window(AppContext& ctx) {
     auto window = std::make_unique<MainWindow>(ctx);
+    // A termination request ends the program the ordinary way at any moment: start-up stops
+    // at its next step, and the message loop does not run or ends.
+    on_termination_request(window.get(), [&ctx, w = window.get()] {
+        w->close();
+        ctx.end_program(0);
+    });
     window->show();
-    on_termination_request(window.get(), [w = window.get()] { w->close(); });
+    // Nor does start-up wait out another program's lock on the quiz file after a request.
+    ctx.store.stop_waiting = termination_pending;
     init_main_window(ctx);
+    ctx.store.stop_waiting = nullptr;
     if (!ctx.ending()) QApplication::exec();
     // The end of the program: the globals go first, then the window.
     free_globals(ctx.globals);
@@ -200,6 +241,7 @@ int program_entry(int argc, char** argv) {
     int qt_argc = 1;
     char* qt_argv[] = {argv[0], nullptr};
     QApplication app(qt_argc, qt_argv);
+    install_chinese_qt_texts();
 
     AppContext ctx;
     ctx.run_dir = QCoreApplication::applicationDirPath();

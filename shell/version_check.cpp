@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "main_window.h"
 #include "settings.h"
 #include "ui.h"
 
@@ -18,6 +19,14 @@ constexpr int kStopVersion = 999;
 Text update_message() {
     return gbk("版本已更新，请加QQ群") + gbk(settings::contact_group_number) +
            gbk("获取最新版本！");
+}
+
+// Position (from 1) of the marker's first occurrence, or -1. The markers are ASCII and looked for
+// at every byte: the page need not be GBK, and a byte before a marker that would start a GBK
+// character must not hide it.
+long long find_marker(const Text& page, const Text& marker) {
+    const qsizetype at = page.indexOf(marker);
+    return at < 0 ? -1 : at + 1;
 }
 
 // The program's own version is the caption of the hidden label on the quiz page.
@@ -39,8 +48,8 @@ void check_version(AppContext& ctx) {
     // Both markers are searched from the start of the page, so an end marker standing before
     // the start marker leaves a count below 1 and with it no number. An absent marker counts
     // as position -1, the platform's answer for "not found".
-    const long long a = find_text(page, kStartMarker, 1, false);
-    const long long b = find_text(page, kEndMarker, 1, false);
+    const long long a = find_marker(page, kStartMarker);
+    const long long b = find_marker(page, kEndMarker);
     const long long len = text_length(kStartMarker);
     // The page is outside input: positions are worked out wide and brought back into range,
     // and middle_text reads only what lies inside the page.
@@ -52,9 +61,13 @@ void check_version(AppContext& ctx) {
     const int n = text_to_integer(digits);
     const int local = local_version(ctx);
 
+    // The fetch and each message box hold up start-up: after a termination request that came
+    // meanwhile nothing more is shown.
+    if (start_up_ending(ctx)) return;
     if (n > local) show_update_message(ctx);
     // A test of its own: 999 passes the first test too, so the message shows twice.
     if (n == kStopVersion) {
+        if (start_up_ending(ctx)) return;
         show_update_message(ctx);
         ctx.end_program(0);
     }

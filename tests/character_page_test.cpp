@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -451,6 +452,96 @@ TEST_F(CharacterDetailTest, CharacterFileWithoutTheRecordsShowsThePhotoOnly) {
         pick(1, 3);
         expect_detail({{}, {"生命：", "攻击：", "防御：", "速度："}, identity(1, kPhoto, 3)});
         window.reset();
+    }
+}
+
+// Long values reach the detail's controls as their start alone (whole characters up to the
+// bound, then an ellipsis); a value is compared up to a NUL byte and shown whole, the NUL
+// drawn as a space in boxes and labels alike.
+TEST_F(CharacterPageTest, DetailValuesAreBoundedAndComparedUpToANul) {
+    const Text nul("\0", 1);
+    const Text long_name = Text("x") + gbk("天罡北斗剑阵").repeated(100000);
+    const Text long_text = gbk("对单体敌人造成伤害").repeated(100000);
+    const Text long_number = Text(1 << 20, '9');
+    write_record_file(
+        dir.path(), gbk("\\lrysw.edb"), gbk_texts(kCharacterFields),
+        {
+            {gbk("一星") + nul + gbk("旧"), gbk("1"), gbk("1"), long_name, long_text, long_number},
+            {gbk("一星"), gbk("1") + nul, gbk("2") + nul + gbk("9"), gbk("火") + nul + gbk("龙"),
+             gbk("灼") + nul + gbk("烧"), gbk("32") + nul + gbk("00")},
+            {gbk("一星"), gbk("1"), gbk("3"), nul + gbk("无名"), gbk("不显示"), gbk("1")},
+            {nul + gbk("一星"), gbk("1"), gbk("4"), gbk("错级"), gbk("不显示"), gbk("1")},
+        });
+    start();
+    click("按钮_一星人物");
+    pick(0, 0);
+
+    const auto name_box = [&](int n) { return control<QLineEdit>(kNameBoxes[n - 1]); };
+    const auto label = [&](const char* name) { return control<QLabel>(name)->text(); };
+    struct Bounded {
+        const char* what;
+        QString shown;
+        const char* prefix;
+        const Text& value;
+    } const bounded[] = {
+        {"skill 1 name", name_box(1)->text(), "", long_name},
+        {"skill 1 description", label("标签_技能1描述"), "  ", long_text},
+        {"life", label("标签_角色生命"), "  生命：", long_number},
+    };
+    for (const Bounded& b : bounded) {
+        SCOPED_TRACE(b.what);
+        const QString prefix = QString::fromUtf8(b.prefix);
+        ASSERT_TRUE(b.shown.startsWith(prefix));
+        ASSERT_TRUE(b.shown.endsWith(QChar(0x2026)));
+        const Text start = to_text(b.shown.sliced(prefix.size()).chopped(1));
+        EXPECT_LE(start.size(), kShownValueBytes);
+        EXPECT_GT(start.size(), kShownValueBytes - 4) << "whole characters up to the bound";
+        EXPECT_TRUE(b.value.startsWith(start));
+    }
+
+    EXPECT_FALSE(name_box(2)->isHidden()) << "\"1\\0\" and \"2\\0 9\" read 1 and 2";
+    EXPECT_EQ(name_box(2)->text(), QStringLiteral("火 龙"));
+    EXPECT_EQ(label("标签_技能2描述"), QStringLiteral("  灼 烧"));
+    EXPECT_EQ(label("标签_角色攻击"), QStringLiteral("  攻击：32 00"));
+    EXPECT_TRUE(name_box(3)->isHidden()) << "a name that ends before it begins is empty";
+    EXPECT_TRUE(name_box(4)->isHidden()) << "\"\\0一星\" is no 一星";
+    EXPECT_EQ(label("标签_角色速度"), QStringLiteral("速度："));
+}
+
+// A name wider than its box shows its first characters.
+TEST_F(CharacterPageTest, ANameWiderThanItsBoxShowsItsStart) {
+    write_record_file(dir.path(), "\\lrysw.edb", kCharacterFields,
+                      {{"一星", "1", "1", "天罡北斗七星剑阵", "剑阵", "100"}});
+    start();
+    click("按钮_一星人物");
+    pick(0, 0);
+    QLineEdit* e = control<QLineEdit>("标签_技能1名称");
+    e->grab();  // a paint places the text in the box
+    const int middle = e->height() / 2;
+    EXPECT_LT(e->cursorPositionAt(QPoint(e->width() - 3, middle)), e->text().size())
+        << "the name is wider than its box";
+    EXPECT_EQ(e->cursorPositionAt(QPoint(3, middle)), 0) << "its first character shows";
+}
+
+// Every single-line border of the page is the same neutral frame line, whatever the text
+// colour of its label.
+TEST_F(CharacterPageTest, LabelBordersAreTheNeutralFrameLine) {
+    write_record_file(dir.path(), "\\lrysw.edb", kCharacterFields,
+                      {{"一星", "1", "1", "点枪", "快速点刺", "100"}});
+    start();
+    click("按钮_一星人物");
+    pick(0, 0);
+    const QColor line = QApplication::palette().color(QPalette::WindowText);
+    for (const char* name : {"标签_角色生命", "标签_角色攻击", "标签_角色防御", "标签_角色速度",
+                             "标签_技能1描述", "图片框_人物图像"}) {
+        SCOPED_TRACE(name);
+        auto* l = control<QLabel>(name);
+        ASSERT_GT(l->frameWidth(), 0);
+        const QImage drawn = l->grab().toImage();
+        const int w = drawn.width(), h = drawn.height();
+        for (const QPoint& at :
+             {QPoint(0, h / 2), QPoint(w - 1, h / 2), QPoint(w / 2, 0), QPoint(w / 2, h - 1)})
+            EXPECT_EQ(drawn.pixelColor(at).rgb(), line.rgb()) << at.x() << "," << at.y();
     }
 }
 

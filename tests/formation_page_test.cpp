@@ -308,9 +308,11 @@ TEST_F(FormationPageTest, ABadFormationFileChangesTheNameLabelAlone) {
     }
 }
 
-// Field values are shown as the text they hold, whatever their length or bytes.
-TEST_F(FormationPageTest, FieldValuesOfAnyLengthOrBytesAreShownAsText) {
-    const Text long_value = Text(5000, 'x') + gbk("攻击+3%");
+// Field values are shown as the text they hold, whatever their bytes, up to the length a
+// control is handed whole.
+TEST_F(FormationPageTest, FieldValuesOfAnyBytesAreShownAsText) {
+    const Text long_value = Text(kShownValueBytes - 7, 'x') + gbk("攻击+3%");
+    ASSERT_EQ(long_value.size(), kShownValueBytes);
     const Text odd_bytes("\xFF\x80\x81", 3);  // no GB18030 characters; a lead byte at the end
     const Text intro = gbk("说明") + Text("\xFE", 1);
     // In kFields order: 阵法介绍, 属性四, 等级, 经验, 名称, 属性一, 属性三, 属性二.
@@ -326,6 +328,80 @@ TEST_F(FormationPageTest, FieldValuesOfAnyLengthOrBytesAreShownAsText) {
     EXPECT_EQ(box(1, 6)->text(), to_qstring(odd_bytes));
     EXPECT_FALSE(box(1, 6)->text().isEmpty());
     EXPECT_EQ(description(), to_qstring(intro));
+}
+
+// A value longer than a control is handed whole reaches it as its start alone: whole
+// characters up to the bound and an ellipsis, so a value of megabytes costs no more to show
+// than a short one. The file keeps the value untouched.
+TEST_F(FormationPageTest, LongValuesReachTheControlsAsTheirStart) {
+    // An odd number of bytes before the Chinese, so the bound falls inside a character.
+    const Text chinese = Text("x") + gbk("攻击加成").repeated(200000);
+    const Text latin = Text(1 << 20, '7');
+    write_record_file(
+        run_dir(), gbk("\\lzysf.edb"), gbk_texts(kFields),
+        {{chinese, chinese, gbk("1"), latin, gbk("迷神十八幻阵"), chinese, chinese, chinese}});
+    start();
+    pick("迷神十八幻阵");
+    struct Case {
+        const char* what;
+        QString shown;
+        const Text& value;
+    } const cases[] = {
+        {"经验", box(1, 2)->text(), latin},
+        {"属性一", box(1, 3)->text(), chinese},
+        {"属性四", box(1, 6)->text(), chinese},
+        {"阵法介绍", description(), chinese},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.shown.endsWith(QChar(0x2026)));
+        const Text start = to_text(c.shown.chopped(1));
+        EXPECT_LE(start.size(), kShownValueBytes);
+        EXPECT_GT(start.size(), kShownValueBytes - 4) << "whole characters up to the bound";
+        EXPECT_TRUE(c.value.startsWith(start));
+    }
+    EXPECT_EQ(row(1)[0], QStringLiteral("1级"));
+}
+
+// A box shows a value wider than itself from its first character, as every box of the table
+// does whatever its column.
+TEST_F(FormationPageTest, AValueWiderThanItsBoxShowsItsStart) {
+    write_formations({{"刑天大阵", "2", "123456789", "攻击+3%（对首领伤害加倍）",
+                       "生命上限+12000点", "暴击伤害+21%（首回合）", "吸血+5%（对精英怪物）"}});
+    start();
+    pick("刑天大阵");
+    for (int c = 2; c <= 6; ++c) {
+        QLineEdit* e = box(2, c);
+        SCOPED_TRACE(e->text().toStdString());
+        e->grab();  // a paint places the text in the box
+        const int middle = e->height() / 2;
+        EXPECT_LT(e->cursorPositionAt(QPoint(e->width() - 3, middle)), e->text().size())
+            << "the value is wider than its box";
+        EXPECT_EQ(e->cursorPositionAt(QPoint(3, middle)), 0) << "its first character shows";
+    }
+}
+
+// A value is compared as the text up to a NUL byte and shown whole, the NUL drawn as a space.
+TEST_F(FormationPageTest, ValuesAreComparedUpToANulByte) {
+    const Text nul("\0", 1);
+    write_record_file(
+        run_dir(), gbk("\\lzysf.edb"), gbk_texts(kFields),
+        {
+            // 阵法介绍, 属性四, 等级, 经验, 名称, 属性一, 属性三, 属性二
+            {Text(), Text(), gbk("3") + nul, gbk("300"), gbk("雪龙飞天阵") + nul + gbk("旧"),
+             Text(), Text(), Text()},
+            {gbk("说明") + nul + gbk("续"), Text(), gbk("1") + nul + gbk("0"), gbk("100"),
+             gbk("雪龙飞天阵"), Text(), Text(), Text()},
+            {Text(), Text(), gbk("4"), gbk("400"), nul + gbk("雪龙飞天阵"), Text(), Text(), Text()},
+            {Text(), Text(), nul, gbk("999"), gbk("雪龙飞天阵"), Text(), Text(), Text()},
+        });
+    start();
+    pick("雪龙飞天阵");
+    EXPECT_EQ(row(3), QStringList({"3 级", "300", "", "", "", ""}));
+    EXPECT_EQ(row(1), QStringList({"1 0级", "100", "", "", "", ""}));
+    EXPECT_EQ(row(4), kEmptyRow) << "the name's text ends before it begins";
+    for (int k : {2, 5, 6, 7, 8, 9}) EXPECT_EQ(row(k), kEmptyRow) << "row " << k;
+    EXPECT_EQ(description(), QStringLiteral("说明 续"));
 }
 
 // A few boxes of the level table and the header strip against the layout; the boxes of one

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 
 #include "loopback_http_server.h"
@@ -11,7 +12,12 @@
 namespace {
 
 // Short enough that the case of a server that never answers stays near one second.
-const FetchOptions kQuick{std::chrono::milliseconds(500), std::chrono::seconds(1)};
+const FetchOptions kQuick = [] {
+    FetchOptions o;
+    o.connect_timeout = std::chrono::milliseconds(500);
+    o.idle_timeout = std::chrono::seconds(1);
+    return o;
+}();
 
 // Compares without printing megabytes when a long body differs.
 ::testing::AssertionResult same_text(const Text& got, const Text& expected) {
@@ -188,6 +194,41 @@ TEST(HttpFetch, AnswersAndFailures) {
         EXPECT_TRUE(same_text(fetch_url_text(Text::fromStdString(address), kQuick),
                               Text::fromStdString(c.expected)));
         EXPECT_EQ(server.requests().size(), static_cast<std::size_t>(c.requests));
+    }
+}
+
+// Two ends that the per-step time-outs never reach: a page that trickles in is cut off by the
+// overall limit, and a fetch asked to stop gives up while the server is still silent. Either
+// counts as a failure, whatever had arrived by then.
+TEST(HttpFetch, OverallLimitAndStopEndAFetchAsFailed) {
+    const std::string marked = "vorunstart13vorunend";
+    std::atomic<bool> asked = false;
+    struct LimitCase {
+        const char* name;
+        LoopbackAnswer answer;
+        FetchOptions options;
+    };
+    LoopbackAnswer late = LoopbackAnswer::late(marked, std::chrono::seconds(20));
+    late.on_request = [&] { asked = true; };
+    const LimitCase cases[] = {
+        // 200 bytes, one every 50 ms: never idle for a second, ten seconds in all.
+        {"trickling past the overall limit",
+         LoopbackAnswer::trickle(marked + std::string(180, ' '), std::chrono::milliseconds(50)),
+         [] {
+             FetchOptions o = kQuick;
+             o.total_timeout = std::chrono::milliseconds(1000);
+             return o;
+         }()},
+        {"asked to stop while the server is silent", late,
+         FetchOptions{.stop = [&] { return asked.load(); }}},
+    };
+    for (const LimitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackHttpServer server;
+        server.answer("/page", c.answer);
+        EXPECT_TRUE(
+            same_text(fetch_url_text(Text::fromStdString(server.url("/page")), c.options), Text()));
+        EXPECT_EQ(server.requests().size(), 1u);
     }
 }
 

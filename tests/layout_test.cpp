@@ -3,6 +3,7 @@
 // control without a word).
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 #include "picture_table.h"
@@ -169,6 +171,43 @@ TEST(Layout, TabStopsAreExactlyTheRowsThatSaySo) {
     EXPECT_TRUE(find_control<QLabel>(&w, "超级链接框1")->focusPolicy() & Qt::ClickFocus);
     EXPECT_EQ(find_control<QToolButton>(&w, "add")->focusPolicy(), Qt::NoFocus);
     EXPECT_EQ(w.tabs()->bar()->focusPolicy(), Qt::NoFocus);
+}
+
+// Turning to a page gives the focus to the page's first tab stop that is no read-only box, or
+// to nothing, and back to the control that held it when the player left the page: no box
+// shows a focus frame before the player touches it, and no key goes to a control of a page no
+// longer shown.
+TEST(Layout, ATurnedToPageFocusesItsFirstTabStopButNoReadOnlyBox) {
+    QTemporaryDir dir;
+    TestWindow w(dir.path());
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const struct {
+        int page;
+        const char* focus;  // null: nothing has the focus
+        const char* click;  // a control the player then clicks, or null
+    } cases[] = {
+        {1, "按钮_八卦血龙阵", "编辑框3_4"},
+        {2, "按钮_超五星人物", nullptr},
+        {3, "按钮_白色装备", nullptr},
+        {4, "超级列表框_星星", nullptr},
+        {5, nullptr, nullptr},
+        {0, "超级列表框1", "查询编辑框"},  // the list, as start-up left it
+        {1, "编辑框3_4", nullptr},         // where the player left it
+        {0, "查询编辑框", nullptr},
+    };
+    QTabBar* bar = w.tabs()->bar();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(c.page).center());
+        ASSERT_EQ(w.tabs()->current_index(), c.page);
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_EQ(focus, w.focusWidget());
+        EXPECT_EQ(focus ? focus->objectName().toStdString() : std::string("(nothing)"),
+                  c.focus ? c.focus : "(nothing)");
+        if (c.click) QTest::mouseClick(find_control<QWidget>(&w, c.click), Qt::LeftButton);
+    }
 }
 
 // 标签23's nickname stands in the gap that the ten spaces of 标签8 leave, and must not cover

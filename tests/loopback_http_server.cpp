@@ -108,6 +108,18 @@ LoopbackAnswer LoopbackAnswer::redirect(std::string location) {
     return page("moved", 302, {{"Location", std::move(location)}});
 }
 
+LoopbackAnswer LoopbackAnswer::late(std::string body, std::chrono::milliseconds delay) {
+    LoopbackAnswer a = page(std::move(body));
+    a.delay = delay;
+    return a;
+}
+
+LoopbackAnswer LoopbackAnswer::trickle(std::string body, std::chrono::milliseconds interval) {
+    LoopbackAnswer a = page(std::move(body));
+    a.byte_interval = interval;
+    return a;
+}
+
 LoopbackAnswer LoopbackAnswer::never_answer() {
     LoopbackAnswer a;
     a.kind = Kind::never_answer;
@@ -157,18 +169,55 @@ std::vector<RecordedRequest> LoopbackHttpServer::requests() const {
     return requests_;
 }
 
-// Waits until fd is ready for events; false when the server is to stop (destructor or lifetime).
-bool LoopbackHttpServer::wait_for(int fd, short events) const {
+LoopbackHttpServer::Wait LoopbackHttpServer::wait_until(
+    int fd, short events, std::chrono::steady_clock::time_point until) const {
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            end_ - std::chrono::steady_clock::now());
-        if (left.count() <= 0) return false;
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= end_) return Wait::stopped;
+        if (now >= until) return Wait::timed_out;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(std::min(end_, until) - now);
         pollfd fds[2] = {{fd, events, 0}, {wake_read_, POLLIN, 0}};
         const int r = poll(fds, 2, static_cast<int>(left.count()));
         if (r < 0 && errno == EINTR) continue;
-        if (r < 0 || fds[1].revents != 0) return false;
-        if (fds[0].revents != 0) return true;
+        if (r < 0 || fds[1].revents != 0) return Wait::stopped;
+        if (fds[0].revents != 0) return Wait::ready;
     }
+}
+
+// Waits until fd is ready for events; false when the server is to stop (destructor or lifetime).
+bool LoopbackHttpServer::wait_for(int fd, short events) const {
+    return wait_until(fd, events, end_) == Wait::ready;
+}
+
+bool LoopbackHttpServer::pause(int connection, std::chrono::milliseconds how_long) const {
+    const auto until = std::chrono::steady_clock::now() + how_long;
+    char buffer[4096];
+    for (;;) {
+        switch (wait_until(connection, POLLIN, until)) {
+            case Wait::stopped:
+                return false;
+            case Wait::timed_out:
+                return true;
+            case Wait::ready:
+                break;
+        }
+        // Whatever more the client sends is dropped; its closing (0) ends the answer.
+        const ssize_t n = recv(connection, buffer, sizeof buffer, 0);
+        if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) return false;
+    }
+}
+
+// A client that stops reading (a body over its limit) closes, and send fails, which ends the
+// answer; MSG_NOSIGNAL keeps that from raising SIGPIPE in the test.
+bool LoopbackHttpServer::send_all(int connection, const std::string& bytes) const {
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+        if (!wait_for(connection, POLLOUT)) return false;
+        const ssize_t n = send(connection, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n < 0 && errno != EAGAIN && errno != EINTR) return false;
+        if (n > 0) sent += static_cast<std::size_t>(n);
+    }
+    return true;
 }
 
 void LoopbackHttpServer::run() {
@@ -199,6 +248,7 @@ void LoopbackHttpServer::serve(int connection) {
         const auto found = answers_.find(target_of(request.request_line));
         if (found != answers_.end()) a = found->second;
     }
+    if (a.on_request) a.on_request();
 
     switch (a.kind) {
         case LoopbackAnswer::Kind::close_at_once:
@@ -213,19 +263,18 @@ void LoopbackHttpServer::serve(int connection) {
         case LoopbackAnswer::Kind::respond:
             break;
     }
+    if (a.delay.count() > 0 && !pause(connection, a.delay)) return;
 
     std::string out = "HTTP/1.1 " + std::to_string(a.status) + " " + reason_of(a.status) + "\r\n";
     for (const auto& [name, value] : a.headers) out += name + ": " + value + "\r\n";
     out += "Content-Length: " + std::to_string(a.body.size()) + "\r\nConnection: close\r\n\r\n";
-    out += a.body;
-    // A client that stops reading (a body over its limit) closes, and send fails, which ends the
-    // answer; MSG_NOSIGNAL keeps that from raising SIGPIPE in the test.
-    std::size_t sent = 0;
-    while (sent < out.size() && wait_for(connection, POLLOUT)) {
-        const ssize_t n = send(connection, out.data() + sent, out.size() - sent, MSG_NOSIGNAL);
-        if (n < 0 && errno != EAGAIN && errno != EINTR) return;
-        if (n > 0) sent += static_cast<std::size_t>(n);
+    if (a.byte_interval.count() <= 0) {
+        send_all(connection, out + a.body);
+        return;
     }
+    if (!send_all(connection, out)) return;
+    for (char c : a.body)
+        if (!pause(connection, a.byte_interval) || !send_all(connection, std::string(1, c))) return;
 }
 
 int closed_loopback_port() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -30,8 +31,18 @@ struct LoopbackAnswer {
     int status = 200;
     HttpHeaders headers;
     std::string body;
+    // Silence before the answer; a client that leaves meanwhile gets none.
+    std::chrono::milliseconds delay{0};
+    // When above zero, the body is sent one byte at a time, this long apart.
+    std::chrono::milliseconds byte_interval{0};
+    // Runs on the server's thread once the request has arrived, before any answer.
+    std::function<void()> on_request;
 
     static LoopbackAnswer page(std::string body, int status = 200, HttpHeaders headers = {});
+    // A 200 with body after delay of silence.
+    static LoopbackAnswer late(std::string body, std::chrono::milliseconds delay);
+    // A 200 whose body comes one byte every interval.
+    static LoopbackAnswer trickle(std::string body, std::chrono::milliseconds interval);
     // A 302 to location, which may be a path on this server or a whole address.
     static LoopbackAnswer redirect(std::string location);
     static LoopbackAnswer never_answer();
@@ -59,7 +70,13 @@ class LoopbackHttpServer {
   private:
     void run();
     void serve(int connection);
+    enum class Wait { ready, timed_out, stopped };
+    // Waits until fd is ready for events, until the moment given, or until the server stops.
+    Wait wait_until(int fd, short events, std::chrono::steady_clock::time_point until) const;
     bool wait_for(int fd, short events) const;
+    // Stays silent for a while; false when the client left or the server stops meanwhile.
+    bool pause(int connection, std::chrono::milliseconds how_long) const;
+    bool send_all(int connection, const std::string& bytes) const;
 
     int listen_fd_ = -1;
     int wake_read_ = -1;  // the destructor writes to wake_write_ to stop the thread

@@ -3,6 +3,7 @@
 #include "picture_list.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <random>
 
 #include "file_bytes.h"
+#include "finishes.h"
 #include "picture_checks.h"
 
 namespace {
@@ -373,6 +375,39 @@ TEST(PictureList, FileReadWholeOrNotAtAll) {
         ASSERT_TRUE(f.resize(kMaxPictureFileBytes + 1));
     }
     EXPECT_TRUE(read_picture_file(at).isEmpty());
+}
+
+// A name in source/ that is no regular file (a FIFO, a device, a folder, a link to one) reads as
+// a missing list, and reading it never waits: a FIFO with no writer would block an open for
+// ever, and a device can give bytes without end.
+TEST(PictureList, SpecialFilesReadAsMissing) {
+    QTemporaryDir dir;
+    const QString fifo = dir.path() + "/fifo.eil";
+    ASSERT_EQ(mkfifo(fifo.toUtf8().constData(), 0600), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.eil"));
+    struct Special {
+        const char* name;
+        QString target;  // the special file; the list's name is a link to it unless it is itself
+    };
+    const Special cases[] = {
+        {"a FIFO", fifo},
+        {"a link to a FIFO", fifo},
+        {"a folder", dir.path() + "/folder.eil"},
+        {"a link to /dev/zero", "/dev/zero"},
+        {"a link to /dev/null", "/dev/null"},
+    };
+    int n = 0;
+    for (const Special& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString at = c.target;
+        if (QString(c.name).startsWith("a link")) {
+            at = dir.path() + QStringLiteral("/link_%1.eil").arg(n++);
+            ASSERT_TRUE(QFile::link(c.target, at));
+        }
+        auto read = std::make_shared<PictureList>("not read");
+        EXPECT_TRUE(finishes([at, read] { *read = read_picture_file(at); })) << "reading blocked";
+        EXPECT_TRUE(read->isEmpty());
+    }
 }
 
 }  // namespace

@@ -207,6 +207,43 @@ TEST_F(PictureTableTest, RowsBelowTheHeightAreReachedByScrolling) {
     EXPECT_EQ(grid->cell_rect(0, 0).top(), 0);
 }
 
+// Arrow keys pick the next cell and scroll it into view; with nothing picked, the first press
+// picks the first cell, whichever the arrow.
+TEST_F(PictureTableTest, ArrowKeysScrollThePickedCellIntoView) {
+    for (Qt::Key first : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Right, Qt::Key_Left}) {
+        PictureTable fresh(&window);
+        fresh.set_grid_row_count(8);
+        fresh.set_grid_column_count(9);
+        QTest::keyClick(&fresh, first);
+        EXPECT_EQ(fresh.current_row(), 0) << "key " << first;
+        EXPECT_EQ(fresh.current_column(), 0) << "key " << first;
+    }
+
+    grid->resize(9 * 72 + 20, 312);
+    lay_out(8, 9);
+    QSignalSpy events(grid, &PictureTable::cell_event);
+    const auto in_view = [&](int row, int column) {
+        const QRect cell = grid->cell_rect(row, column);
+        return cell.top() >= 0 && cell.bottom() < grid->viewport()->height();
+    };
+    QTest::keyClick(grid, Qt::Key_Down);
+    ASSERT_EQ(grid->current_row(), 0);
+    for (int row = 1; row < 8; ++row) {
+        QTest::keyClick(grid, Qt::Key_Down);
+        ASSERT_EQ(grid->current_row(), row);
+        EXPECT_TRUE(in_view(row, 0)) << "row " << row;
+    }
+    EXPECT_EQ(grid->verticalScrollBar()->value(), grid->verticalScrollBar()->maximum());
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(grid->current_row(), 7) << "no row below the last";
+    for (int row = 6; row >= 0; --row) {
+        QTest::keyClick(grid, Qt::Key_Up);
+        EXPECT_TRUE(in_view(row, 0)) << "row " << row;
+    }
+    EXPECT_EQ(grid->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(events.count(), 15);
+}
+
 // The bars follow a new layout at once, before any event is processed: a grid that a handler
 // has just laid out reads and paints right.
 TEST_F(PictureTableTest, ScrollBarsFollowTheLayoutAtOnce) {

@@ -367,6 +367,32 @@ TEST_F(QuizPageTest, KeystrokesBeforeAndAfterTheKeysAreMade) {
     EXPECT_FALSE(before_keys.isEmpty()) << "the first keystrokes came before the keys";
 }
 
+// A backspace that empties the box lists every question again, numbered from 1, whether the
+// keys are made yet or not.
+TEST_F(QuizPageTest, BackspaceToAnEmptyBoxListsTheWholeBook) {
+    std::vector<std::vector<Text>> rows;
+    for (const QuizRow& q : kSix) rows.push_back(gbk_texts({q.id, q.question, q.answer}));
+    rows.push_back({Text("7"), Text("NUL\0x", 5), gbk("中")});  // a record the keys skip
+    write_record_file(dir.path(), gbk("\\qzv.db"), gbk_texts({"编号", "问题", "答案"}), rows);
+    window = std::make_unique<TestWindow>(dir.path(), false);
+    AppContext& ctx = window->context();
+    set_keys_made_at_once(ctx, 0);  // the keys of this book are made in the background
+    init_main_window(ctx);
+    window->show();
+    box()->setFocus();
+    const QStringList all = {"1", "2", "3", "4", "5", "6", "7"};
+    for (const bool keys_made : {false, true}) {
+        SCOPED_TRACE(keys_made ? "keys made" : "before the keys");
+        if (keys_made) QTRY_VERIFY_WITH_TIMEOUT(quiz_keys_ready(ctx), 10000);
+        type_text(box(), QStringLiteral("中"));
+        EXPECT_EQ(items(), QStringList({"1", "4", "5", "7"}));
+        QTest::keyClick(box(), Qt::Key_Backspace);
+        ASSERT_EQ(quiz_keys_ready(ctx), keys_made);
+        EXPECT_EQ(items(), all);
+        EXPECT_EQ(list()->cell_text(6, 1), Text("NUL\0x", 5));
+    }
+}
+
 // An input method or a paste may put half of a character beyond U+FFFF in the box before the
 // other half: that half matches nothing, and never stands for "?".
 TEST_F(QuizPageTest, HalfOfACharacterListsNothing) {

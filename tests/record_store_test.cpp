@@ -3,16 +3,21 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <random>
 #include <thread>
 
 #include "file_bytes.h"
+#include "finishes.h"
 
 namespace {
 
@@ -201,6 +206,112 @@ TEST(StoreFailure, CommonCausesInChinese) {
     }
 }
 
+// What a write says when the file cannot take it: the cause in the player's words, and SQLite's
+// own reason (never "not an error") as the detail. A name that is no regular file reads as a
+// missing file, is never written, and never blocks the open (a FIFO would, for ever).
+TEST_F(RecordStoreTest, FailedWritesNameTheirCause) {
+    struct CauseCase {
+        const char* name;
+        std::function<void(const QString& file)> lay_out;    // before the program opens the file
+        std::function<void(const QString& file)> meanwhile;  // while the program has it open
+        const char* says;
+    };
+    const auto make_fifo = [](const QString& f) { ASSERT_EQ(mkfifo(f.toUtf8(), 0600), 0); };
+    const CauseCase cases[] = {
+        {"a folder where the quiz file belongs", [](const QString& f) { QDir().mkpath(f); },
+         nullptr, "不是记录文件"},
+        {"a link to /dev/null where the quiz file belongs",
+         [](const QString& f) { ASSERT_TRUE(QFile::link("/dev/null", f)); }, nullptr,
+         "不是记录文件"},
+        {"a database without the records table",
+         [](const QString& f) { OtherProgram(f).exec("CREATE TABLE notes(x TEXT)"); }, nullptr,
+         "不是记录文件"},
+        {"the file emptied while the program runs", nullptr,
+         [](const QString& f) { ASSERT_TRUE(QFile::resize(f, 0)); }, "已被清空"},
+        // Last: an open that blocks leaves the case on a thread that never returns.
+        {"a FIFO where the quiz file belongs", make_fifo, nullptr, "不是记录文件"},
+    };
+    for (const CauseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir run_dir;
+        const QString file = run_dir.path() + "/qzv.db";
+        const Text path = to_text(run_dir.path()) + gbk("\\qzv.db");
+        if (c.lay_out) c.lay_out(file);
+        auto s = std::make_shared<RecordStore>();
+        auto walked = std::make_shared<int>(-1);
+        ASSERT_TRUE(finishes([s, path, walked] {
+            s->open_file(path, gbk("答题数据库"), false, kFields);
+            s->make_current(path);
+            s->go_first();
+            *walked = s->record_count();
+        })) << "the open blocked";
+        if (c.meanwhile) {
+            ASSERT_TRUE(s->add_record(row("1", "q", "a")).ok);
+            c.meanwhile(file);
+        }
+        auto r = std::make_shared<StoreResult>();
+        ASSERT_TRUE(finishes([s, r] { *r = s->add_record(row("2", "q2", "a2")); }))
+            << "the write blocked";
+        EXPECT_FALSE(r->ok);
+        EXPECT_TRUE(r->error.contains(QString::fromUtf8(c.says))) << r->error.toStdString();
+        EXPECT_FALSE(r->detail.contains("not an error")) << r->detail.toStdString();
+        if (c.lay_out) {
+            EXPECT_EQ(*walked, 0) << "read as a file with no records";
+        }
+    }
+}
+
+// A run directory the program may not write, before the quiz file exists: the write names the
+// missing permission. Run as a user without rights, in a child process when the test runs as
+// root (who may write anywhere).
+TEST_F(RecordStoreTest, RunDirectoryWithoutWritePermission) {
+    const QString run_dir = dir.path() + "/run";
+    ASSERT_TRUE(QDir().mkpath(run_dir));
+    ASSERT_EQ(chmod(dir.path().toUtf8(), 0755), 0);
+    ASSERT_EQ(chmod(run_dir.toUtf8(), 0555), 0);
+    const Text path = to_text(run_dir) + gbk("\\qzv.db");
+    const auto try_write = [&path] {
+        RecordStore s;
+        s.open_file(path, gbk("答题数据库"), false, kFields);
+        s.make_current(path);
+        return s.add_record(row("1", "q", "a"));
+    };
+    QString error, detail;
+    if (geteuid() != 0) {
+        const StoreResult r = try_write();
+        error = r.error;
+        detail = r.detail;
+    } else {
+        int pipe_fds[2];
+        ASSERT_EQ(pipe(pipe_fds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(pipe_fds[0]);
+            if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+            const StoreResult r = try_write();
+            const QByteArray said = (r.error + '\n' + r.detail).toUtf8();
+            const bool written = write(pipe_fds[1], said.constData(), said.size()) == said.size();
+            _exit(written ? 0 : 3);
+        }
+        close(pipe_fds[1]);
+        QByteArray said;
+        char buffer[512];
+        for (ssize_t n; (n = read(pipe_fds[0], buffer, sizeof buffer)) > 0;) said.append(buffer, n);
+        close(pipe_fds[0]);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        const QStringList parts = QString::fromUtf8(said).split('\n');
+        ASSERT_EQ(parts.size(), 2);
+        error = parts[0];
+        detail = parts[1];
+    }
+    EXPECT_TRUE(error.contains(QStringLiteral("没有写入权限"))) << error.toStdString();
+    EXPECT_FALSE(detail.contains("not an error")) << detail.toStdString();
+    EXPECT_FALSE(QFile::exists(run_dir + "/qzv.db"));
+}
+
 // A crash while a new file was being made leaves its first pages and a journal behind; SQLite
 // rolls that back to the empty file it was, which is then made anew.
 TEST_F(RecordStoreTest, FileWhoseMakingWasCutShortIsMadeAgain) {
@@ -263,26 +374,56 @@ TEST_F(RecordStoreTest, FileLockedAtStartUpIsOpenedByTheNextWrite) {
     EXPECT_EQ(walk(s), (std::vector<std::vector<Text>>{row("1", "q", "a"), row("2", "q2", "a2")}));
 }
 
-// A lock let go while the open waits: the file opens as if nothing happened.
+// A lock let go while the open waits: the file opens as if nothing happened. The other program
+// lets go only once the open has begun to wait, so an open that does not wait fails.
 TEST_F(RecordStoreTest, OpenWaitsForABriefLock) {
     {
         RecordStore s;
         open(s);
         ASSERT_TRUE(s.add_record(row("1", "q", "a")).ok);
     }
-    std::atomic<bool> locked = false;
+    std::atomic<bool> locked = false, waiting = false, opened = false;
     std::thread holder([&] {
         OtherProgram other(native());
         other.exec("BEGIN EXCLUSIVE");
         locked = true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        while (!waiting && !opened) std::this_thread::yield();
     });
     while (!locked) std::this_thread::yield();
     RecordStore s;
-    open(s);
+    s.trace = [&](const char* op, const Text&) {
+        if (std::string(op) == "wait") waiting = true;
+    };
+    const bool ok = s.open_file(path(), gbk("答题数据库"), false, kFields);
+    opened = true;
     holder.join();
+    EXPECT_TRUE(waiting) << "the open waited for the lock";
+    EXPECT_TRUE(ok) << "and opened the file once it was let go";
+    s.make_current(path());
     EXPECT_EQ(walk(s).size(), 1u);
     EXPECT_TRUE(s.add_record(row("2", "q", "a")).ok);
+}
+
+// A wait for a lock ends as soon as the store is asked to stop waiting (the program is to end),
+// long before its time is up: the open gives up as if the time had passed.
+TEST_F(RecordStoreTest, WaitForALockEndsWhenAskedToStop) {
+    {
+        RecordStore s;
+        open(s);
+        ASSERT_TRUE(s.add_record(row("1", "q", "a")).ok);
+    }
+    OtherProgram other(native());
+    ASSERT_EQ(other.exec("BEGIN EXCLUSIVE"), SQLITE_OK);
+    auto s = std::make_shared<RecordStore>();
+    s->set_lock_wait_ms(60000);
+    auto asked = std::make_shared<std::atomic<int>>(0);
+    s->stop_waiting = [asked] { return ++*asked > 0; };
+    auto ok = std::make_shared<bool>(true);
+    const Text p = path();
+    EXPECT_TRUE(finishes([s, p, ok] { *ok = s->open_file(p, gbk("答题数据库"), false, kFields); }))
+        << "the open waited on";
+    EXPECT_FALSE(*ok);
+    EXPECT_EQ(*asked, 1) << "asked once, and stopped";
 }
 
 // The walk does not wait for a lock: it shows the records as last read.

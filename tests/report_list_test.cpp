@@ -4,8 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QTest>
+
+#include "report_fill.h"
 
 namespace {
 
@@ -104,6 +111,117 @@ TEST(ReportList, CellTextsFitTheirColumn) {
     // One line: line breaks and tabs show as spaces.
     EXPECT_EQ(list.shown_text(gbk("问\r\n题\t答"), 300, black),
               list.shown_text(gbk("问  题 答"), 300, black));
+}
+
+// Cells drawn glyph by glyph from the kept glyph pictures look exactly as Qt draws the same
+// text: each glyph in its place on the line, none cut or shifted.
+TEST(ReportList, GlyphByGlyphLooksAsQtDrawsText) {
+    const ReportList list;
+    const QFontMetrics metrics(list.font());
+    for (const char* utf8 : {"中国的首都是哪里？", "“长城”，万里。", "龘齉爨（）【】"}) {
+        const Text text = gbk(utf8);
+        const QImage& drawn = list.shown_text(text, 400, qRgb(0, 0, 0));
+        ASSERT_EQ(drawn.format(), QImage::Format_Alpha8) << utf8;
+        QImage by_qt(drawn.size(), QImage::Format_ARGB32_Premultiplied);
+        by_qt.fill(Qt::transparent);
+        QPainter painter(&by_qt);
+        painter.setFont(list.font());
+        painter.setPen(Qt::black);
+        painter.drawText(QPointF(0, metrics.ascent()), to_qstring(text));
+        painter.end();
+        EXPECT_EQ(drawn, by_qt.convertToFormat(QImage::Format_Alpha8)) << utf8;
+    }
+}
+
+// Rows of a book whose question cells hold ten characters each, none shared with another row.
+class DistinctCharacterRows : public RowSource {
+  public:
+    Text cell(int key, int column) const override {
+        if (column == 0) return number_to_text(key + 1);
+        QString s;
+        for (int i = 0; i < 10; ++i) s += QChar(static_cast<char16_t>(0x4E00 + key * 10 + i));
+        return to_text(s);
+    }
+};
+
+// The glyphs of every row are drawn at idle after the rows are shown, in slices that let a
+// key pressed meanwhile through at once, and again when the font changes; a row shown after
+// that costs no glyph of its own.
+TEST(ReportList, GlyphsOfTheRowsAreDrawnAheadAtIdle) {
+    ReportList list;
+    list.insert_column(gbk("编号"), 50);
+    list.insert_column(gbk("问题"), 360);
+    list.insert_column(gbk("UID"), 0);
+    list.resize(450, 300);
+    list.show();
+    constexpr int kRows = 300;
+    auto keys = std::make_shared<std::vector<int>>();
+    for (int k = 0; k < kRows; ++k) keys->push_back(k);
+    list.show_rows(std::make_shared<DistinctCharacterRows>(), keys);
+    // The last rows on screen: the first rows' glyphs are drawn ahead only.
+    list.scrollToBottom();
+    list.prepare_glyphs();
+    ASSERT_TRUE(list.preparing_glyphs());
+
+    QLineEdit box;
+    QCoreApplication::postEvent(
+        &box, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(box.text(), QStringLiteral("a"));
+    EXPECT_TRUE(list.preparing_glyphs()) << "3,000 glyphs drawn before the key was taken";
+
+    // A new font drops the glyphs drawn so far; they are drawn again in it.
+    QFont f = list.font();
+    f.setPixelSize(QFontInfo(f).pixelSize() + 3);
+    list.setFont(f);
+    QTRY_VERIFY_WITH_TIMEOUT(!list.preparing_glyphs(), 120000);
+    const qsizetype prepared = list.glyph_count();
+    EXPECT_EQ(prepared, kRows * 10 + 10) << "every character of the rows and the ten digits";
+
+    for (int row : {0, kRows / 2}) {
+        list.scrollTo(list.model()->index(row, 1), QAbstractItemView::PositionAtTop);
+        list.viewport()->repaint();
+    }
+    EXPECT_EQ(list.glyph_count(), prepared);
+}
+
+// A refill from a source has the glyphs of all its rows drawn ahead, not only the rows on screen.
+TEST(ReportList, RefillDrawsTheGlyphsOfEveryRowAhead) {
+    ReportList list;
+    list.resize(450, 300);
+    const ReportColumn columns[] = {{"编号", 50}, {"问题", 360}, {"UID", 0}};
+    refill_report_list(&list, columns, std::make_shared<DistinctCharacterRows>(), 100);
+    QTRY_VERIFY_WITH_TIMEOUT(!list.preparing_glyphs(), 120000);
+    EXPECT_EQ(list.glyph_count(), 100 * 10 + 10);
+}
+
+// Glyphs drawn ahead stop at half of the room kept for glyph pictures, so the rows shown still
+// find room; past the whole room the pictures are dropped and drawn again as needed. On a
+// scaled screen, where no text is drawn glyph by glyph, nothing is drawn ahead.
+TEST(ReportList, GlyphsDrawnAheadKeepToTheirRoom) {
+    QFont f(QString::fromUtf8(kListFace));
+    f.setPixelSize(150);  // glyphs of some 20 KB each
+    CellTexts texts;
+    texts.set_font(f, 1);
+    const qsizetype glyph = 150 * 150;
+    char16_t c = 0x4E00;
+    while (texts.prepare(c) && c < 0x4E00 + 1000) ++c;
+    EXPECT_LT(c, 0x4E00 + 1000) << "drawing ahead never stopped";
+    EXPECT_LE(texts.glyph_bytes(), (4 << 20) / 2 + glyph);
+    EXPECT_FALSE(texts.prepare(0x6000));
+
+    // A scaled screen draws no glyph by itself: nothing is drawn ahead there.
+    CellTexts scaled;
+    scaled.set_font(f, 2);
+    EXPECT_FALSE(scaled.prepare(0x4E00));
+    EXPECT_EQ(scaled.glyph_bytes(), 0);
+
+    for (int i = 0; i < 300; ++i) {
+        const QImage& image = texts.image(
+            to_text(QString(QChar(static_cast<char16_t>(0x7000 + i)))), 200, qRgb(0, 0, 0));
+        ASSERT_FALSE(image.isNull());
+        ASSERT_LE(texts.glyph_bytes(), (4 << 20) + glyph);
+    }
 }
 
 // A screenful of cells shown again is not drawn again, also on a scaled screen, where the

@@ -5,15 +5,22 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <map>
 #include <set>
 
 #include "file_bytes.h"
 #include "picture_list.h"
+#include "picture_table.h"
 #include "record_store.h"
+#include "test_window.h"
 #include "text.h"
+#include "ui.h"
 
 namespace {
 
@@ -230,4 +237,97 @@ TEST(SampleData, CharacterFileHoldsSixSkillsForEveryCharacter) {
         for (int i = 1; i <= grade.characters; ++i)
             expected[std::string(grade.text) + " " + std::to_string(i)] = {1, 2, 3, 4, 5, 6};
     EXPECT_EQ(skills, expected);
+}
+
+namespace {
+
+// A label shows its one line whole when the line is no wider than its contents less the
+// indent a framed label keeps from its border (half an "x" when none is set).
+bool fits(const QLabel* label) {
+    const QFontMetrics metrics(label->font());
+    int indent = label->indent();
+    if (indent < 0) indent = label->frameWidth() > 0 ? metrics.horizontalAdvance('x') / 2 : 0;
+    const int room = label->contentsRect().width() - 2 * label->margin() - indent;
+    return metrics.horizontalAdvance(label->text()) <= room;
+}
+
+// A box shows its whole text when it looks the same scrolled to the text's start and to its
+// end.
+bool fits(QLineEdit* box) {
+    box->home(false);
+    const QImage start = box->grab().toImage();
+    box->end(false);
+    const QImage end = box->grab().toImage();
+    box->home(false);
+    return start == end;
+}
+
+template <class Control>
+void expect_fits(Control* control) {
+    EXPECT_TRUE(fits(control)) << control->objectName().toStdString() << ": "
+                               << control->text().toStdString();
+}
+
+}  // namespace
+
+// Every sample value fits the control it goes to, in that control's own font: the level
+// table's boxes and the description of every formation, and the skill names, descriptions
+// and attributes of every character of every grade.
+TEST(SampleData, EverySampleTextFitsItsControl) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    make_sample_record_file(dir, "formations.tsv", "lzysf.edb");
+    make_sample_record_file(dir, "characters.tsv", "lrysw.edb");
+    TestWindow w(dir.path());
+    w.show();
+
+    w.tabs()->set_current_index(1);
+    for (const char* formation : kFormationNames) {
+        SCOPED_TRACE(formation);
+        const QByteArray button = QByteArray("按钮_") + formation;
+        find_control<QPushButton>(&w, button.constData())->click();
+        expect_fits(find_control<QLabel>(&w, "标签_阵法说明"));
+        for (int k = 1; k <= 9; ++k) {
+            for (int c = 1; c <= 6; ++c) {
+                const QByteArray name =
+                    "编辑框" + QByteArray::number(k) + "_" + QByteArray::number(c);
+                expect_fits(find_control<QLineEdit>(&w, name.constData()));
+            }
+        }
+    }
+
+    w.tabs()->set_current_index(2);
+    const char* const buttons[] = {"按钮_一星人物", "按钮_二星人物", "按钮_三星人物",
+                                   "按钮_四星人物", "按钮_五星人物", "按钮_超五星人物"};
+    auto* grid = find_control<PictureTable>(&w, "人物_高级表格");
+    // Picks a cell with the arrow keys, as a player may.
+    const auto go_to = [grid](int row, int column) {
+        if (grid->current_row() < 0) QTest::keyClick(grid, Qt::Key_Down);
+        while (grid->current_row() < row) QTest::keyClick(grid, Qt::Key_Down);
+        while (grid->current_row() > row) QTest::keyClick(grid, Qt::Key_Up);
+        while (grid->current_column() < column) QTest::keyClick(grid, Qt::Key_Right);
+        while (grid->current_column() > column) QTest::keyClick(grid, Qt::Key_Left);
+    };
+    for (const GradeShape& grade : kGradeShapes) {
+        find_control<QPushButton>(&w, buttons[grade.n - 1])->click();
+        for (int i = 0; i < grade.characters; ++i) {
+            SCOPED_TRACE(std::string(grade.text) + " " + std::to_string(i + 1));
+            go_to(i / 9 * 2, i % 9);
+            int shown = 0;
+            for (int n = 1; n <= 6; ++n) {
+                auto* name = find_control<QLineEdit>(
+                    &w, (QByteArray("标签_技能") + char('0' + n) + "名称").constData());
+                auto* description = find_control<QLabel>(
+                    &w, (QByteArray("标签_技能") + char('0' + n) + "描述").constData());
+                if (name->isHidden()) continue;
+                ++shown;
+                expect_fits(name);
+                expect_fits(description);
+            }
+            EXPECT_EQ(shown, 6);
+            for (const char* attribute :
+                 {"标签_角色生命", "标签_角色攻击", "标签_角色防御", "标签_角色速度"})
+                expect_fits(find_control<QLabel>(&w, attribute));
+        }
+    }
 }

@@ -5,9 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <csignal>
 #include <functional>
 
 #include "fixtures.h"
@@ -15,13 +20,19 @@
 #include "loopback_http_server.h"
 #include "report_list.h"
 #include "settings.h"
+#include "termination.h"
 #include "test_window.h"
 #include "ui.h"
 
 namespace {
 
 // Short enough that a server that never answers costs about a second.
-const FetchOptions kQuick{std::chrono::milliseconds(500), std::chrono::seconds(1)};
+const FetchOptions kQuick = [] {
+    FetchOptions o;
+    o.connect_timeout = std::chrono::milliseconds(500);
+    o.idle_timeout = std::chrono::seconds(1);
+    return o;
+}();
 
 const QString kUpdateMessage = QStringLiteral("版本已更新，请加QQ群") +
                                QString::fromUtf8(settings::contact_group_number) +
@@ -35,6 +46,7 @@ class BoxRecorder {
         set_message_box_hook([this, listed](const MessageBoxCall& call) {
             calls.push_back(call);
             listed_at_box.push_back(listed());
+            if (on_box) on_box();
         });
     }
     ~BoxRecorder() { set_message_box_hook({}); }
@@ -53,6 +65,8 @@ class BoxRecorder {
 
     std::vector<MessageBoxCall> calls;
     std::vector<int> listed_at_box;
+    // What the player does while a box is shown, if anything.
+    std::function<void()> on_box;
 };
 
 // The character photo that start-up hides as its last step, when the page that holds it is
@@ -137,6 +151,15 @@ TEST(VersionCheck, WhatEachPageLeadsTo) {
         {"999 with more digits is not the stop number", page("vorunstart9990vorunend"), nullptr, 1,
          false},
         {"empty page", page(""), nullptr, 0, false},
+        // Looked for at every byte: a byte that would start a GBK character must not hide one.
+        {"a GBK lead byte before the start marker", page("\x81vorunstart13vorunend"), nullptr, 1,
+         false},
+        {"a GBK lead byte before the end marker", page("vorunstart13\x81vorunend"), nullptr, 1,
+         false},
+        {"999 behind a GBK lead byte still ends the program", page("\xFEvorunstart999vorunend"),
+         nullptr, 2, true},
+        {"a UTF-8 page that names its charset only in a meta tag",
+         page("<meta charset=\"utf-8\">最新版本vorunstart13vorunend"), nullptr, 1, false},
         {"markers after a NUL are not read", page(std::string("ab\0vorunstart13vorunend", 23)),
          nullptr, 0, false},
         {"markers after megabytes", page(filler + "vorunstart13vorunend"), nullptr, 1, false},
@@ -210,9 +233,51 @@ TEST(VersionCheck, ComparesWithTheVersionLabel) {
     boxes.expect_update_messages(1);
 }
 
-// The program's run after its application is built, on a context with the system's services
-// whose page fetch is sent to the test server: 999 ends it with exit code 0 before the message
-// loop and with the globals released; any other page leaves it to the loop.
+// The program's run after its application is built (run_main_window), on a context with the
+// system's services whose page fetch is sent to the test server. Once the message loop runs,
+// the player closes the window.
+class ProgramRun {
+  public:
+    explicit ProgramRun(const LoopbackHttpServer& server) {
+        ctx.run_dir = dir.path();
+        ctx.services = system_services();
+        ctx.services.fetch_page = [&server, fetch = ctx.services.fetch_page](const Text&) {
+            return fetch(Text::fromStdString(server.url("/version")));
+        };
+        ctx.globals.edit_question = gbk("问题");  // held until the end of the program
+        ctx.store.trace = [this](const char* op, const Text& arg) {
+            if (std::string(op) == "close") closed.push_back(text_to_utf8(arg));
+        };
+        player.setSingleShot(true);
+        QObject::connect(&player, &QTimer::timeout, [this] {
+            // A message box's own loop is not the message loop.
+            if (QApplication::activeModalWidget()) return player.start(10);
+            loop_ran = true;
+            if (ctx.main_window) ctx.main_window->close();
+            QCoreApplication::exit(0);
+        });
+        player.start(0);
+    }
+    int run() { return run_main_window(ctx); }
+
+    QTemporaryDir dir;
+    AppContext ctx;
+    std::vector<std::string> closed;
+    bool loop_ran = false;
+
+  private:
+    QTimer player;
+};
+
+// An end asked for before the message loop leaves every event loop of the thread ended until
+// the next one starts; the next test's windows need them.
+void restart_event_loops() {
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+}
+
+// 999 ends the program with exit code 0 before the message loop and with the globals
+// released; any other page leaves it to the loop.
 TEST(VersionCheck, StopNumberEndsTheProgramBeforeTheMessageLoop) {
     struct RunCase {
         const char* page;
@@ -222,42 +287,132 @@ TEST(VersionCheck, StopNumberEndsTheProgramBeforeTheMessageLoop) {
     for (const RunCase& c :
          {RunCase{"vorunstart999vorunend", 2, false}, RunCase{"vorunstart13vorunend", 1, true}}) {
         SCOPED_TRACE(c.page);
-        QTemporaryDir dir;
         LoopbackHttpServer server;
         server.answer("/version", LoopbackAnswer::page(c.page));
-        AppContext ctx;
-        ctx.run_dir = dir.path();
-        ctx.services = system_services();
-        ctx.services.fetch_page = [&, fetch = ctx.services.fetch_page](const Text&) {
-            return fetch(Text::fromStdString(server.url("/version")));
-        };
-        ctx.globals.edit_question = gbk("问题");  // held until the end of the program
-        std::vector<std::string> closed;
-        ctx.store.trace = [&](const char* op, const Text& arg) {
-            if (std::string(op) == "close") closed.push_back(text_to_utf8(arg));
-        };
-
-        // Once the message loop runs it closes the window, as the player would.
-        bool loop_ran = false;
-        QTimer player;
-        player.setSingleShot(true);
-        QObject::connect(&player, &QTimer::timeout, [&] {
-            loop_ran = true;
-            if (ctx.main_window) ctx.main_window->close();
-            QCoreApplication::exit(0);
-        });
-        player.start(0);
+        ProgramRun program(server);
         BoxRecorder boxes;
 
-        EXPECT_EQ(run_main_window(ctx), 0);
-        EXPECT_EQ(loop_ran, c.loop_runs);
+        EXPECT_EQ(program.run(), 0);
+        EXPECT_EQ(program.loop_ran, c.loop_runs);
         boxes.expect_update_messages(c.boxes);
-        EXPECT_TRUE(ctx.globals.edit_question.isNull()) << "free_globals ran";
-        EXPECT_EQ(ctx.main_window, nullptr);
+        EXPECT_TRUE(program.ctx.globals.edit_question.isNull()) << "free_globals ran";
+        EXPECT_EQ(program.ctx.main_window, nullptr);
         if (c.loop_runs) {
-            EXPECT_EQ(closed.size(), 4u) << "closing the window closed the files";
+            EXPECT_EQ(program.closed.size(), 4u) << "closing the window closed the files";
         }
     }
+    restart_event_loops();
+}
+
+// A termination request (a logout, a kill) at any moment of start-up ends the program: nothing
+// is shown after it, the message loop never runs, the window closes with its files, the globals
+// are released and the exit code is 0. The request is raised in the process, through the same
+// path a signal from outside takes.
+TEST(VersionCheck, TerminationRequestEndsStartUpAtAnyMoment) {
+    catch_termination_requests();
+    struct TermCase {
+        const char* name;
+        LoopbackAnswer answer;
+        bool before_start;  // the request comes before start-up begins
+        bool during_box;    // the request comes while the first message box is shown
+        std::size_t boxes;
+        std::size_t requests;
+    };
+    // The page is on its way: the server has the request and answers 20 s later.
+    LoopbackAnswer late = LoopbackAnswer::late("vorunstart13vorunend", std::chrono::seconds(20));
+    late.on_request = [] { raise(SIGTERM); };
+    const TermCase cases[] = {
+        {"before start-up", LoopbackAnswer::page("vorunstart13vorunend"), true, false, 0, 0},
+        {"while the version page is on its way", late, false, false, 0, 1},
+        {"while the update message is shown", LoopbackAnswer::page("vorunstart999vorunend"), false,
+         true, 1, 1},
+    };
+    for (const TermCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackHttpServer server;
+        server.answer("/version", c.answer);
+        ProgramRun program(server);
+        BoxRecorder boxes;
+        if (c.during_box) boxes.on_box = [] { raise(SIGTERM); };
+        if (c.before_start) raise(SIGTERM);
+
+        EXPECT_EQ(program.run(), 0);
+        boxes.expect_update_messages(c.boxes);
+        EXPECT_EQ(server.requests().size(), c.requests);
+        EXPECT_FALSE(program.loop_ran);
+        EXPECT_EQ(program.ctx.exit_code, 0);
+        EXPECT_EQ(program.closed.size(), 4u) << "the window closed with its files";
+        EXPECT_TRUE(program.ctx.globals.edit_question.isNull()) << "free_globals ran";
+        EXPECT_FALSE(termination_pending()) << "the request was taken";
+    }
+    restart_event_loops();
+}
+
+// Watches for the program's real message boxes while it lives: keeps what each says and the
+// captions of its buttons, then acts on it as the player (or the desktop) would. A box still
+// open a few seconds after that is closed, and counted, so that a failing test ends.
+class RealBoxWatcher {
+  public:
+    struct Seen {
+        QString text;
+        QStringList buttons;
+    };
+    explicit RealBoxWatcher(std::function<void(QMessageBox*)> act) {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this, act] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            if (box != current_) {
+                current_ = box;
+                ticks_ = 0;
+                Seen s{box->text(), {}};
+                for (QAbstractButton* b : box->buttons()) s.buttons << b->text();
+                seen.push_back(s);
+                act(box);
+            } else if (++ticks_ == 300) {
+                ++left_open;
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        timer_.start();
+    }
+    std::vector<Seen> seen;
+    int left_open = 0;
+
+  private:
+    QTimer timer_;
+    QPointer<QMessageBox> current_;
+    int ticks_ = 0;
+};
+
+// The update message is a real message box whose button speaks Chinese, like the program.
+TEST(VersionCheck, UpdateMessageIsAChineseBox) {
+    QTemporaryDir dir;
+    TestWindow w(dir.path(), /*start=*/false);
+    w.context().services.fetch_page = [](const Text&) { return Text("vorunstart13vorunend"); };
+    RealBoxWatcher watcher([](QMessageBox* box) { box->button(QMessageBox::Ok)->click(); });
+    check_version(w.context());
+    ASSERT_EQ(watcher.seen.size(), 1u);
+    EXPECT_EQ(watcher.seen[0].text, kUpdateMessage);
+    EXPECT_EQ(watcher.seen[0].buttons, QStringList{QStringLiteral("确定")});
+    EXPECT_EQ(watcher.left_open, 0);
+}
+
+// A termination request while the real update message is shown closes it, and the second
+// message of the stop number never comes.
+TEST(VersionCheck, TerminationRequestClosesTheUpdateMessage) {
+    catch_termination_requests();
+    LoopbackHttpServer server;
+    server.answer("/version", LoopbackAnswer::page("vorunstart999vorunend"));
+    ProgramRun program(server);
+    RealBoxWatcher watcher([](QMessageBox*) { raise(SIGTERM); });
+    EXPECT_EQ(program.run(), 0);
+    EXPECT_EQ(watcher.seen.size(), 1u);
+    EXPECT_EQ(watcher.left_open, 0);
+    EXPECT_FALSE(program.loop_ran);
+    EXPECT_EQ(program.closed.size(), 4u);
+    EXPECT_TRUE(program.ctx.globals.edit_question.isNull()) << "free_globals ran";
+    restart_event_loops();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <curl/curl.h>
 
 #include <QStringDecoder>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -90,6 +91,40 @@ struct CurlDeleter {
     void operator()(curl_slist* l) const { curl_slist_free_all(l); }
 };
 
+// CURL and CURLM may be one and the same type to the compiler.
+struct MultiDeleter {
+    void operator()(CURLM* m) const { curl_multi_cleanup(m); }
+};
+
+// How often a waiting fetch asks whether to stop.
+constexpr int kStopPollMs = 100;
+
+// Runs the transfer to its end, or until stop says true (then CURLE_ABORTED_BY_CALLBACK). A
+// multi handle rather than curl_easy_perform, so that the fetch wakes to ask several times a
+// second, whatever curl is waiting for.
+CURLcode perform(CURL* c, const std::function<bool()>& stop) {
+    const std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
+    if (!multi || curl_multi_add_handle(multi.get(), c) != CURLM_OK) return CURLE_OUT_OF_MEMORY;
+    CURLcode result = CURLE_ABORTED_BY_CALLBACK;
+    for (;;) {
+        int running = 0;
+        if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+            result = CURLE_RECV_ERROR;
+            break;
+        }
+        if (running == 0) {
+            int left = 0;
+            while (CURLMsg* m = curl_multi_info_read(multi.get(), &left))
+                if (m->msg == CURLMSG_DONE && m->easy_handle == c) result = m->data.result;
+            break;
+        }
+        if (stop && stop()) break;
+        curl_multi_poll(multi.get(), nullptr, 0, kStopPollMs, nullptr);
+    }
+    curl_multi_remove_handle(multi.get(), c);
+    return result;
+}
+
 }  // namespace
 
 Text fetch_url_text(const Text& address, const FetchOptions& options) {
@@ -136,12 +171,13 @@ Text fetch_url_text(const Text& address, const FetchOptions& options) {
     // Below one byte a second for the whole idle time counts as no progress.
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>(options.idle_timeout.count()));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(options.total_timeout.count()));
     // Time-outs without signals: the caller may not be the only thread.
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, keep_body);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &body);
 
-    const CURLcode result = curl_easy_perform(c);
+    const CURLcode result = perform(c, options.stop);
     if (result != CURLE_OK && !(result == CURLE_WRITE_ERROR && body.cut)) return {};
     long status = 0;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);

@@ -1,8 +1,10 @@
 // The program's one HTTP request: a plain GET of a page whose body comes back as a Text. Needs
-// no widgets and no event loop; the call blocks until the answer is in or a time-out passes.
+// no widgets and no event loop; the call blocks until the answer is in, a time-out passes or the
+// caller asks it to stop.
 #pragma once
 
 #include <chrono>
+#include <functional>
 
 #include "text.h"
 
@@ -17,6 +19,12 @@ struct FetchOptions {
     // Longest stretch without a byte moving either way once connected; curl counts it in whole
     // seconds.
     std::chrono::seconds idle_timeout{50};
+    // Longest time for the whole fetch, redirects included: a server that sends a byte now and
+    // then is never idle, and must still not hold the caller without end.
+    std::chrono::milliseconds total_timeout{120000};
+    // Asked several times a second while the fetch waits; once it says true the fetch gives up
+    // (the program is asked to end, say). None never stops early.
+    std::function<bool()> stop;
 };
 
 // GETs an http:// or https:// address with no body and these headers, in this order: "Accept",
@@ -27,6 +35,7 @@ struct FetchOptions {
 //   is converted to GB18030; any other body (GBK, GB2312, no charset) is taken as it is;
 // - the text ends before its first NUL byte: what follows a NUL is no part of a text page;
 // - at most kFetchBodyLimit bytes of the body are read.
-// Every failure gives the empty text: a bad address, no network, refused, a time-out, too many
-// redirects, a status other than 2xx.
+// Every failure gives the empty text: a bad address, no network, refused, a time-out (the overall
+// one included, whatever had arrived by then), a stop, too many redirects, a status other than
+// 2xx.
 Text fetch_url_text(const Text& address, const FetchOptions& options = {});

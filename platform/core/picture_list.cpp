@@ -7,6 +7,14 @@
 #include <climits>
 #include <cstring>
 
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
+
 namespace picture_list {
 
 int capacity_for(int count) {
@@ -268,12 +276,37 @@ PictureList make_picture_list(const std::vector<QImage>& pictures) {
 }
 
 PictureList read_picture_file(const QString& native_path) {
+#ifdef Q_OS_UNIX
+    // Opened without waiting and judged by what was opened: a FIFO with no writer would block
+    // an ordinary open for ever, and only a regular file is read, from the same descriptor.
+    const int fd = ::open(QFile::encodeName(native_path).constData(),
+                          O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return {};
+    struct stat st = {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 ||
+        st.st_size > kMaxPictureFileBytes) {
+        close(fd);
+        return {};
+    }
+    // As far as the size said when opened: a file that grows meanwhile is not read without end.
+    PictureList bytes(static_cast<qsizetype>(st.st_size), Qt::Uninitialized);
+    qsizetype got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, static_cast<size_t>(bytes.size() - got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += n;
+    }
+    close(fd);
+    // A read error, or a file that shrank meanwhile, gives no part of a list.
+    return got == bytes.size() ? bytes : PictureList();
+#else
     QFile file(native_path);
     if (!file.open(QIODevice::ReadOnly)) return {};
     const qint64 size = file.size();
     if (size <= 0 || size > kMaxPictureFileBytes) return {};
-    // As far as the size said when opened: a file that grows meanwhile is not read without end.
     PictureList bytes = file.read(size);
     if (file.error() != QFileDevice::NoError) return {};
     return bytes;
+#endif
 }

@@ -53,7 +53,8 @@ QByteArray picture_at(const PictureList& list, int index);
 PictureList make_picture_list(const std::vector<QImage>& pictures);
 
 // The whole of a picture-list file, as it stands, for picture_at to read. Empty when the file
-// is missing, unreadable or larger than kMaxPictureFileBytes: no list of the pages comes near
-// that size, and a larger file would only eat the memory of the program.
+// is missing, unreadable, no regular file (a FIFO, a device, a folder: read as missing, and
+// never waited for) or larger than kMaxPictureFileBytes: no list of the pages comes near that
+// size, and a larger file would only eat the memory of the program.
 inline constexpr qint64 kMaxPictureFileBytes = qint64{64} << 20;
 PictureList read_picture_file(const QString& native_path);

@@ -136,7 +136,9 @@ bool is_lock(int code) {
     return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED;
 }
 
-constexpr int kNoRecordTable = SQLITE_NOTADB;  // a database without our table is no record file
+// A database without our table is no record file. A code of our own whose primary part is
+// SQLite's "not a database", so that it reads as that cause and SQLite never says it.
+constexpr int kNoRecordTable = SQLITE_NOTADB | (0x70 << 8);
 
 }  // namespace
 
@@ -272,15 +274,24 @@ struct RecordStore::File {
             f->waited = true;
             if (f->owner->trace) f->owner->trace("wait", to_text(f->path));
         }
+        if (f->owner->stop_waiting && f->owner->stop_waiting()) return 0;
         std::this_thread::sleep_for(
             std::min<Clock::duration>(std::chrono::milliseconds(10), f->deadline - now));
         return 1;
     }
 
     StoreResult db_failure(int code) const {
-        const QString reason =
-            db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code));
-        return failure(store_failure_cause(code), QStringLiteral("%1（%2）").arg(reason, path));
+        // SQLite's message tells of the last call on the connection, which need not be the
+        // one that failed: it is used only when its code is this one.
+        QString reason = db && sqlite3_extended_errcode(db) == code
+                             ? QString::fromUtf8(sqlite3_errmsg(db))
+                             : QString::fromUtf8(sqlite3_errstr(code));
+        if (code == kNoRecordTable) reason = QStringLiteral("文件里没有 records 表");
+        QString cause = store_failure_cause(code);
+        // The table gone from a file we hold open: another program emptied (or truncated) it.
+        if ((code & 0xff) == SQLITE_ERROR && db && !has_records_table())
+            cause = QStringLiteral("文件已被清空（其他程序清除了里面的记录）");
+        return failure(cause, QStringLiteral("%1（%2）").arg(reason, path));
     }
     StoreResult db_failure() const { return db_failure(sqlite3_extended_errcode(db)); }
 
@@ -295,6 +306,11 @@ struct RecordStore::File {
         return db &&
                sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &has_moved) == SQLITE_OK &&
                has_moved != 0;
+    }
+
+    bool has_records_table() const {
+        Statement s(db, "SELECT count(*) FROM sqlite_master WHERE type='table' AND name='records'");
+        return s.st && sqlite3_step(s.st) == SQLITE_ROW && sqlite3_column_int(s.st, 0) > 0;
     }
 
     sqlite3_int64 read_data_version() {
@@ -428,6 +444,16 @@ struct RecordStore::File {
 
     void fail_open(int code) {
         unusable = db_failure(code);
+        // SQLite cannot tell why a file would not open; a missing permission is the likely
+        // reason, and the one a player can mend.
+        if ((code & 0xff) == SQLITE_CANTOPEN) {
+            const QFileInfo file(path);
+            const QFileInfo folder(file.absolutePath());
+            if (!file.exists() && folder.isDir() && !folder.isWritable())
+                unusable.error = QStringLiteral("文件夹没有写入权限，不能新建记录文件");
+            else if (file.exists() && !file.isReadable())
+                unusable.error = QStringLiteral("没有读取文件的权限");
+        }
         retry_on_walk = is_lock(code);
         close_db();
     }
@@ -442,9 +468,18 @@ struct RecordStore::File {
         generation = next_generation();
         data_version = -1;
 
-        const bool exists = QFileInfo::exists(path);
+        const QFileInfo info(path);
+        const bool exists = info.exists();
         if (!exists && fields_if_missing.empty()) {
             unusable = failure(QStringLiteral("文件不存在"), path);
+            return;
+        }
+        // Only a regular file (or a link to one) is opened: SQLite would wait for ever on a FIFO
+        // with no writer, write into a device, and a folder is no file. Such a name reads as a
+        // file with no records that is never written.
+        if (exists && !info.isFile()) {
+            unusable = failure(store_failure_cause(kNoRecordTable),
+                               QStringLiteral("不是普通文件（%1）").arg(path));
             return;
         }
         const QByteArray p = path.toUtf8();

@@ -143,6 +143,9 @@ class RecordStore {
     // How long a write or an open waits for another program's lock before it gives up.
     void set_lock_wait_ms(int ms) { lock_wait_ms_ = ms; }
     int lock_wait_ms() const { return lock_wait_ms_; }
+    // Asked while an open or a write waits for another program's lock; true ends the wait at
+    // once, as if its time were up (the program is asked to end, say). None waits it out.
+    std::function<bool()> stop_waiting;
 
     // Watches open, make-current and close calls, and each wait for a lock ("wait", with the
     // file's path) (tests and diagnostics).

@@ -3,11 +3,11 @@
 #include "cell_texts.h"
 
 #include <QFontMetrics>
-#include <QGlyphRun>
 #include <QPainter>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -16,11 +16,11 @@ namespace {
 // in pixels of the screen, not bytes of the images, so a scaled screen (whose texts are drawn
 // at two or four times the pixels, in colour) keeps as many rows as any other.
 constexpr qsizetype kShownArea = 3 << 18;
-// Bytes of glyph pictures kept before they are all dropped and drawn again as needed: some
-// thousand glyphs.
-constexpr qsizetype kGlyphBytes = 1 << 20;
-// Pixels of room on each side of a glyph picture, for ink outside the advance.
-constexpr int kGlyphPad = 3;
+// Bytes of glyph pictures kept before they are all dropped and drawn again as needed: at the
+// list's size some twenty thousand glyphs, every character a book of questions holds. Glyphs
+// are drawn ahead of need only into the first half, so a list drawn ahead still has room for
+// what it shows.
+constexpr qsizetype kGlyphBytes = 4 << 20;
 
 // How many characters of a text can be seen in width pixels at most (none is narrower than a
 // pixel).
@@ -68,13 +68,13 @@ void lay_out_line(QTextLayout& layout, const QString& text, const QFont& font) {
 
 void CellTexts::set_font(const QFont& font, qreal pixel_ratio) {
     font_ = font;
+    ++font_generation_;
     ratio_ = pixel_ratio;
     raw_ = QRawFont::fromFont(font);
     const QFontMetrics metrics(font);
     ascent_ = metrics.ascent();
     line_height_ = std::max(1, metrics.height());
     glyphs_.clear();
-    glyph_images_.clear();
     glyph_bytes_ = 0;
     shown_.clear();
     shown_before_.clear();
@@ -146,53 +146,64 @@ const CellTexts::Glyph& CellTexts::glyph(char16_t c) {
     return *glyphs_.insert(c, g);
 }
 
-const QImage& CellTexts::glyph_coverage(quint32 index) {
-    auto it = glyph_images_.find(index);
-    if (it != glyph_images_.end()) return *it;
+const CellTexts::Glyph& CellTexts::inked(char16_t c) {
+    glyph(c);
+    const auto it = glyphs_.find(c);
+    if (!it->ink.isNull() || it->index == 0) return *it;
     if (glyph_bytes_ >= kGlyphBytes) {
-        glyph_images_.clear();
+        // Every ink goes; the glyphs keep their indexes and advances.
+        for (Glyph& g : glyphs_) g.ink = QByteArray();
         glyph_bytes_ = 0;
     }
-    const qreal advance = raw_.advancesForGlyphIndexes(QList<quint32>{index}).value(0).x();
-    QImage drawn(static_cast<int>(std::ceil(advance)) + 2 * kGlyphPad, line_height_,
-                 QImage::Format_ARGB32_Premultiplied);
-    drawn.fill(Qt::transparent);
-    QGlyphRun run;
-    run.setRawFont(raw_);
-    run.setGlyphIndexes({index});
-    run.setPositions({QPointF(0, 0)});
-    QPainter painter(&drawn);
-    painter.setPen(Qt::black);
-    painter.drawGlyphRun(QPointF(kGlyphPad, ascent_), run);
-    painter.end();
-    const QImage coverage = drawn.convertToFormat(QImage::Format_Alpha8);
-    glyph_bytes_ += coverage.sizeInBytes();
-    return *glyph_images_.insert(index, coverage);
+    // The face's own picture of the glyph and where it lies, as a painter places it.
+    const QImage image = raw_.alphaMapForGlyph(it->index, QRawFont::PixelAntialiasing)
+                             .convertToFormat(QImage::Format_Alpha8);
+    const QRectF box = raw_.boundingRect(it->index);
+    Glyph& g = *it;
+    g.left = static_cast<qint16>(std::lround(box.x()));
+    g.top = static_cast<qint16>(std::lround(box.y()));
+    g.width = static_cast<qint16>(image.width());
+    g.height = static_cast<qint16>(image.height());
+    g.ink = QByteArray(std::max(1, g.width * g.height), Qt::Uninitialized);
+    for (int y = 0; y < g.height; ++y)
+        std::memcpy(g.ink.data() + y * g.width, image.constScanLine(y),
+                    static_cast<size_t>(g.width));
+    glyph_bytes_ += g.ink.size();
+    return g;
+}
+
+bool CellTexts::prepare(char16_t c) {
+    // A scaled screen draws every text through the text layout: no glyph is kept to draw ahead.
+    if (ratio_ != 1 || !raw_.isValid() || glyph_bytes_ >= kGlyphBytes / 2) return false;
+    if (!stands_alone(c)) return true;
+    inked(c);
+    return glyph_bytes_ < kGlyphBytes / 2;
 }
 
 bool CellTexts::draw_unshaped(const QString& text, int width, QRgb colour, QImage& out) {
     if (ratio_ != 1 || !raw_.isValid()) return false;
-    std::vector<Glyph> glyphs;
-    glyphs.reserve(static_cast<size_t>(text.size()) + 1);
+    std::vector<char16_t> chars;
+    chars.reserve(static_cast<size_t>(text.size()) + 1);
     qreal total = 0;
     for (QChar c : text) {
         if (!stands_alone(c.unicode())) return false;
         const Glyph& g = glyph(c.unicode());
         if (g.index == 0) return false;
-        glyphs.push_back(g);
+        chars.push_back(c.unicode());
         total += g.advance;
     }
     if (total > width) {
         // Cut short: as many glyphs as leave room for the ellipsis.
-        const Glyph dots = glyph(u'\u2026');
+        const Glyph& dots = glyph(u'\u2026');
         if (dots.index == 0) return false;
+        const qreal dots_advance = dots.advance;
         size_t keep = 0;
         total = 0;
-        while (keep < glyphs.size() && total + glyphs[keep].advance + dots.advance <= width)
-            total += glyphs[keep++].advance;
-        glyphs.resize(keep);
-        glyphs.push_back(dots);
-        total += dots.advance;
+        while (keep < chars.size() && total + glyph(chars[keep]).advance + dots_advance <= width)
+            total += glyph(chars[keep++]).advance;
+        chars.resize(keep);
+        chars.push_back(u'\u2026');
+        total += dots_advance;
     }
     // The coverage of the glyphs side by side; where two overlap the stronger wins.
     const int w = std::max(1, static_cast<int>(std::ceil(total)));
@@ -201,19 +212,18 @@ bool CellTexts::draw_unshaped(const QString& text, int width, QRgb colour, QImag
     uchar* base = coverage.bits();
     const qsizetype line = coverage.bytesPerLine();
     qreal pen = 0;
-    for (const Glyph& g : glyphs) {
-        const QImage& image = glyph_coverage(g.index);
-        const int left = static_cast<int>(std::lround(pen)) - kGlyphPad;
+    for (const char16_t c : chars) {
+        const Glyph& g = inked(c);
+        const int left = static_cast<int>(std::lround(pen)) + g.left;
+        const int top = ascent_ + g.top;
         pen += g.advance;
-        const int from = std::max(0, -left);
-        const int to = std::min(image.width(), w - left);
-        if (from >= to) continue;
-        const uchar* src = image.constBits() + from;
-        uchar* dst = base + left + from;
-        for (int y = 0; y < line_height_; ++y) {
-            for (int k = 0; k < to - from; ++k) dst[k] = std::max(dst[k], src[k]);
-            src += image.bytesPerLine();
-            dst += line;
+        // The part of the ink inside the line.
+        const int x0 = std::max(0, -left), x1 = std::min<int>(g.width, w - left);
+        const int y0 = std::max(0, -top), y1 = std::min<int>(g.height, line_height_ - top);
+        for (int y = y0; y < y1; ++y) {
+            const uchar* src = reinterpret_cast<const uchar*>(g.ink.constData()) + y * g.width;
+            uchar* dst = base + (top + y) * line + left;
+            for (int x = x0; x < x1; ++x) dst[x] = std::max(dst[x], src[x]);
         }
     }
     // Drawn as it is, a coverage image is black text: a quarter of the memory of a coloured

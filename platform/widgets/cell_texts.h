@@ -15,12 +15,21 @@ class CellTexts {
     // Every text is drawn in this font from now on; what was drawn before is dropped.
     void set_font(const QFont& font, qreal pixel_ratio);
     qreal pixel_ratio() const { return ratio_; }
+    // Counts the calls of set_font: what was drawn in an earlier font is gone.
+    int font_generation() const { return font_generation_; }
     // The text in one line at most width pixels wide, cut short with an ellipsis when it does
     // not fit, in the colour on a clear background. Line breaks and tabs show as spaces.
     const QImage& image(const Text& text, int width, QRgb colour);
     // How many of a text's first bytes its image in width pixels depends on: two texts that
     // agree in those bytes are drawn alike.
     static qsizetype bytes_drawn(int width);
+    // Draws the glyph of c ahead of need, so that a text holding it later costs no glyph of
+    // its own. False once the kept glyphs have taken their room, or when texts are not drawn
+    // glyph by glyph (a scaled screen): nothing more is drawn ahead.
+    bool prepare(char16_t c);
+    // Glyphs kept, and the bytes of their pictures.
+    qsizetype glyph_count() const { return glyphs_.size(); }
+    qsizetype glyph_bytes() const { return glyph_bytes_; }
 
   private:
     QImage draw(const QString& text, int width, QRgb colour);
@@ -30,20 +39,23 @@ class CellTexts {
     struct Glyph {
         quint32 index = 0;  // 0: the face has none for the character
         qreal advance = 0;
+        // The coverage of its ink, drawn once: width by height bytes, row after row, whose
+        // top left lies (left, top) pixels from the pen on the baseline. Null until drawn.
+        QByteArray ink;
+        qint16 left = 0, top = 0, width = 0, height = 0;
     };
     const Glyph& glyph(char16_t c);
-    // The glyph's coverage, drawn once, in an image of the line's height whose left edge lies
-    // kGlyphPad pixels before the pen.
-    const QImage& glyph_coverage(quint32 index);
+    // The glyph with its ink drawn.
+    const Glyph& inked(char16_t c);
 
     QFont font_;
+    int font_generation_ = 0;
     QRawFont raw_;
     qreal ratio_ = 1;
     int ascent_ = 0;
     int line_height_ = 1;
     QHash<char16_t, Glyph> glyphs_;
-    QHash<quint32, QImage> glyph_images_;  // by glyph index
-    qsizetype glyph_bytes_ = 0;
+    qsizetype glyph_bytes_ = 0;  // of the inks drawn
 
     struct Key {
         Text text;

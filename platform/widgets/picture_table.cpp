@@ -219,7 +219,7 @@ void PictureTable::mousePressEvent(QMouseEvent* event) {
 }
 
 void PictureTable::keyPressEvent(QKeyEvent* event) {
-    int row = std::max(current_row_, 0), column = std::max(current_column_, 0);
+    int row = current_row_, column = current_column_;
     switch (event->key()) {
         case Qt::Key_Up:
             --row;
@@ -236,7 +236,22 @@ void PictureTable::keyPressEvent(QKeyEvent* event) {
         default:
             return QAbstractScrollArea::keyPressEvent(event);
     }
+    // With nothing picked yet, any arrow picks the first cell.
+    if (current_row_ < 0 || current_column_ < 0) row = column = 0;
+    if (row < 0 || row >= rows_ || column < 0 || column >= columns_) return;
+    scroll_to(row, column);
     pick(row, column);
+}
+
+void PictureTable::scroll_to(int row, int column) {
+    // The cell's top left corner stays in view when the cell is larger than the view.
+    const auto bring_in = [](QScrollBar* bar, int start, int length, int view) {
+        if (start + length > bar->value() + view) bar->setValue(start + length - view);
+        if (start < bar->value()) bar->setValue(start);
+    };
+    const QSize view = viewport()->size();
+    bring_in(verticalScrollBar(), row_top(row), row_height(row), view.height());
+    bring_in(horizontalScrollBar(), column * column_width_, column_width_, view.width());
 }
 
 bool PictureTable::event(QEvent* event) {

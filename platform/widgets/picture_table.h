@@ -65,6 +65,8 @@ class PictureTable : public QAbstractScrollArea {
     int row_top(int row) const;
     int content_height() const;
     void pick(int row, int column);
+    // Scrolls just enough to show the cell.
+    void scroll_to(int row, int column);
     void update_scroll_range();
     void show_needed_bars();
     void set_scroll_ranges();

@@ -42,6 +42,8 @@ void refill_report_list(ReportList* list, std::span<const ReportColumn> columns,
     auto keys = std::make_shared<std::vector<int>>(static_cast<size_t>(std::max(count, 0)));
     for (int i = 0; i < count; ++i) (*keys)[static_cast<size_t>(i)] = i;
     list->show_rows(std::move(rows), std::move(keys));
+    // The rows a search shows later are drawn from glyphs drawn while the player reads.
+    list->prepare_glyphs();
     list->set_current_selection(list->number_of_items() - 1);
     list->set_focus();
 }

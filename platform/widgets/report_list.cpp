@@ -2,6 +2,7 @@
 // whose rows all have one height, and a delegate that draws each cell from its shaped text.
 #include "report_list.h"
 
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -10,6 +11,8 @@
 namespace {
 
 constexpr int kCellMargin = 4;  // pixels left of a cell's text
+// The longest slice of drawing glyphs ahead: a key pressed meanwhile waits no longer.
+constexpr qint64 kPrepareSliceNs = 2'000'000;
 
 // Draws a cell: the selection, then the text shaped once by the list. Asks the model for
 // nothing but the cell's bytes.
@@ -144,6 +147,8 @@ ReportList::ReportList(QWidget* parent) : QTableView(parent), model_(new ReportM
     f.setFamily(QString::fromUtf8(kListFace));
     setFont(f);
     apply_font();
+    walk_timer_.setInterval(0);  // whenever no event waits
+    connect(&walk_timer_, &QTimer::timeout, this, &ReportList::prepare_slice);
 }
 
 int ReportList::row_height() const {
@@ -163,6 +168,59 @@ void ReportList::changeEvent(QEvent* event) {
 const QImage& ReportList::shown_text(const Text& text, int width, QRgb colour) const {
     if (texts_.pixel_ratio() != devicePixelRatioF()) texts_.set_font(font(), devicePixelRatioF());
     return texts_.image(text, width, colour);
+}
+
+void ReportList::prepare_glyphs() {
+    auto walk = std::make_unique<GlyphWalk>();
+    walk->source = model_->source_;
+    walk->keys = model_->keys_;
+    if (!walk->source || walk->keys->empty()) {
+        walk_.reset();
+        walk_timer_.stop();
+        return;
+    }
+    for (size_t c = 0; c < model_->source_columns_.size(); ++c) {
+        const int width = model_->widths_[c] - 2 * kCellMargin;
+        if (model_->source_columns_[c] >= 0 && width > 0)
+            walk->columns.emplace_back(model_->source_columns_[c], width);
+    }
+    walk_ = std::move(walk);
+    walk_timer_.start();
+}
+
+void ReportList::prepare_slice() {
+    QElapsedTimer slice;
+    slice.start();
+    GlyphWalk& walk = *walk_;
+    if (walk.font != texts_.font_generation()) {  // the glyphs prepared so far are gone
+        walk.font = texts_.font_generation();
+        walk.row = 0;
+        walk.seen.clear();
+    }
+    bool room = true;
+    while (room && walk.row < walk.keys->size()) {
+        // A row left halfway is looked at again; what it holds that is prepared costs a look-up.
+        const int key = (*walk.keys)[walk.row];
+        for (const auto& [column, width] : walk.columns) {
+            const Text text = walk.source->cell_start(key, column, CellTexts::bytes_drawn(width));
+            for (qsizetype at = 0; room && at < text.size();) {
+                const int n = char_length_at(text.constData() + at, text.size() - at);
+                quint32 code = 0;
+                for (int i = 0; i < n; ++i) code = code << 8 | static_cast<uchar>(text[at + i]);
+                const qsizetype start = at;
+                at += n;
+                if (walk.seen.contains(code)) continue;
+                walk.seen.insert(code);
+                for (const QChar c : to_qstring(text.mid(start, n)))
+                    room = room && texts_.prepare(c.unicode());
+                if (slice.nsecsElapsed() > kPrepareSliceNs) return;
+            }
+        }
+        ++walk.row;
+        if (slice.nsecsElapsed() > kPrepareSliceNs) return;
+    }
+    walk_.reset();
+    walk_timer_.stop();
 }
 
 int ReportList::column_count() const {

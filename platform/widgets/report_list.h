@@ -5,7 +5,9 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QSet>
 #include <QTableView>
+#include <QTimer>
 #include <memory>
 #include <vector>
 
@@ -100,6 +102,18 @@ class ReportList : public QTableView {
     void show_rows(std::shared_ptr<const RowSource> source,
                    std::shared_ptr<const std::vector<int>> keys);
 
+    // Draws the glyphs of the rows now shown ahead of need, in slices of a few milliseconds
+    // whenever the program has nothing else to do: the rows that a search shows later are then
+    // drawn without a glyph of their own. The first glyph of a character costs tens of
+    // microseconds, a screen of rows of new characters some milliseconds. Goes on over these
+    // rows whatever the list shows meanwhile, until every row is looked at or the kept glyphs
+    // are full; a later call starts again over the rows shown then.
+    void prepare_glyphs();
+    // Whether prepare_glyphs still has rows to look at.
+    bool preparing_glyphs() const { return walk_ != nullptr; }
+    // The glyphs kept for drawing.
+    qsizetype glyph_count() const { return texts_.glyph_count(); }
+
   signals:
     void double_clicked(int x, int y, int button);
 
@@ -110,7 +124,20 @@ class ReportList : public QTableView {
   private:
     void apply_width(int column);
     void apply_font();
+    void prepare_slice();
     ReportModel* model_;
 
     mutable CellTexts texts_;
+
+    // The rows prepare_glyphs walks and how far it is.
+    struct GlyphWalk {
+        std::shared_ptr<const RowSource> source;
+        std::shared_ptr<const std::vector<int>> keys;
+        std::vector<std::pair<int, int>> columns;  // source column and text width, when shown
+        size_t row = 0;
+        QSet<quint32> seen;  // characters already prepared, by their bytes
+        int font = -1;       // the font_generation they were prepared in
+    };
+    std::unique_ptr<GlyphWalk> walk_;
+    QTimer walk_timer_;
 };

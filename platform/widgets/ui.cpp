@@ -1,6 +1,7 @@
 // Qt widgets for the controls of the layout tables, and the message-box and modal seams.
 #include "ui.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QFrame>
 #include <QGroupBox>
@@ -47,6 +48,28 @@ class PictureButton : public QPushButton {
     }
 };
 
+// A label with a single-line border drawn in the frame line colour rather than its text
+// colour, in which a plain frame would draw it.
+class FramedLabel : public QLabel {
+  public:
+    using QLabel::QLabel;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        QLabel::paintEvent(event);
+        if (frameWidth() <= 0) return;
+        // The same lines again, over those the frame drew in the text colour.
+        QPainter painter(this);
+        const QColor line = frame_line_colour(this);
+        const QRect r = rect();
+        const int w = frameWidth();
+        painter.fillRect(r.left(), r.top(), r.width(), w, line);
+        painter.fillRect(r.left(), r.bottom() - w + 1, r.width(), w, line);
+        painter.fillRect(r.left(), r.top(), w, r.height(), line);
+        painter.fillRect(r.right() - w + 1, r.top(), w, r.height(), line);
+    }
+};
+
 QWidget* make_widget(const ControlSpec& s, QWidget* parent) {
     const QString caption = QString::fromUtf8(s.caption);
     switch (s.kind) {
@@ -58,7 +81,8 @@ QWidget* make_widget(const ControlSpec& s, QWidget* parent) {
         }
         case ControlKind::Label:
         case ControlKind::PictureBox: {
-            auto* l = new QLabel(caption, parent);
+            auto* l = (s.flags & kBorder) ? new FramedLabel(caption, parent)
+                                          : new QLabel(caption, parent);
             l->setTextFormat(Qt::PlainText);
             l->setWordWrap((s.flags & kWrap) != 0);
             l->setAlignment((s.flags & kCentred) ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
@@ -133,7 +157,15 @@ TabControl::TabControl(QWidget* parent) : QWidget(parent), bar_(new QTabBar(this
     bar_->setDrawBase(true);
     bar_->setExpanding(false);
     connect(bar_, &QTabBar::currentChanged, this, [this](int index) {
+        // The page being left keeps its focus, for when the player comes back to it.
+        if (QWidget* left = page(shown_index_)) {
+            QWidget* focus = window()->focusWidget();
+            page_focus_[static_cast<size_t>(shown_index_)] =
+                focus && left->isAncestorOf(focus) ? focus : nullptr;
+        }
         show_page(index);
+        place_focus(index);
+        shown_index_ = index;
         emit current_changed(index);
     });
 }
@@ -142,10 +174,12 @@ QWidget* TabControl::add_page(const QString& caption) {
     auto* page = new QWidget(this);
     page->setGeometry(0, 0, width(), height());
     pages_.push_back(page);
+    page_focus_.emplace_back();
     bar_->addTab(caption);
     bar_->adjustSize();
     bar_->raise();
-    show_page(bar_->currentIndex());
+    shown_index_ = bar_->currentIndex();
+    show_page(shown_index_);
     return page;
 }
 
@@ -156,6 +190,24 @@ QWidget* TabControl::page(int index) const {
 void TabControl::show_page(int index) {
     for (int i = 0; i < count(); ++i) pages_[static_cast<size_t>(i)]->setVisible(i == index);
     bar_->raise();
+}
+
+void TabControl::place_focus(int index) {
+    QWidget* shown = page(index);
+    if (!shown) return;
+    if (QWidget* kept = page_focus_[static_cast<size_t>(index)];
+        kept && kept->isVisibleTo(shown) && kept->isEnabled()) {
+        kept->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    for (QWidget* w = shown->nextInFocusChain(); w && w != shown; w = w->nextInFocusChain()) {
+        if (!shown->isAncestorOf(w) || !w->isVisibleTo(shown) || !w->isEnabled()) continue;
+        if (!(w->focusPolicy() & Qt::TabFocus)) continue;
+        if (auto* box = qobject_cast<QLineEdit*>(w); box && box->isReadOnly()) continue;
+        w->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (QWidget* focus = window()->focusWidget(); focus && isAncestorOf(focus)) focus->clearFocus();
 }
 
 void TabControl::resizeEvent(QResizeEvent* event) {
@@ -245,6 +297,33 @@ void build_controls(QWidget* page, std::span<const ControlSpec> table) {
         }
         if (s.flags & kHidden) w->setVisible(false);
     }
+}
+
+QColor frame_line_colour(const QWidget* control) {
+    return QApplication::palette(control).color(QPalette::WindowText);
+}
+
+QString shown_value(const Text& value) {
+    QString shown;
+    if (value.size() <= kShownValueBytes) {
+        shown = to_qstring(value);
+    } else {
+        // Whole characters only, so the cut never leaves half of one.
+        qsizetype end = 0;
+        for (;;) {
+            const int n = char_length_at(value.constData() + end, value.size() - end);
+            if (end + n > kShownValueBytes) break;
+            end += n;
+        }
+        shown = to_qstring(value.first(end)) + QChar(0x2026);
+    }
+    shown.replace(QChar(0), QLatin1Char(' '));
+    return shown;
+}
+
+void set_box_text(QLineEdit* box, const QString& text) {
+    box->setText(text);
+    box->setCursorPosition(0);
 }
 
 void report_failed_write(QWidget* parent, const QString& what, const StoreResult& result) {

@@ -4,6 +4,8 @@
 
 #include <QColor>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QString>
 #include <QTabBar>
 #include <QWidget>
@@ -18,6 +20,10 @@ class QDialog;
 
 // A tab control whose pages cover the whole control, tab bar included, so that the positions
 // of a page's controls are relative to the tab control itself, as the layouts store them.
+// A page the player turns to gives the focus back to the control that held it when the page
+// was left; on a first visit to its first tab stop that is not a read-only box, or to nothing.
+// So no box shows a focus frame before the player touches it, and no key goes to a control of
+// a page no longer shown.
 class TabControl : public QWidget {
     Q_OBJECT
   public:
@@ -37,15 +43,18 @@ class TabControl : public QWidget {
 
   private:
     void show_page(int index);
+    void place_focus(int index);
     QTabBar* bar_;
     std::vector<QWidget*> pages_;
+    std::vector<QPointer<QWidget>> page_focus_;  // per page, the control that held the focus
+    int shown_index_ = -1;
 };
 
 // A label that draws its lines one below the other at a fixed step of the character height,
 // so a framed card of full-width and half-width characters keeps its straight edges. When it
 // wraps, a line ends before the character that would pass the label's width, and spaces take
-// their room as on the old static control: only the one space at a break is dropped, so a run
-// of spaces leaves a gap down a narrow strip (where another label stands).
+// their room as in a Windows static control: only the one space at a break is dropped, so a
+// run of spaces leaves a gap down a narrow strip (where another label stands).
 class ExtLabel : public QLabel {
     Q_OBJECT
   public:
@@ -60,7 +69,7 @@ class ExtLabel : public QLabel {
 };
 
 // A face in which a full-width character is exactly two half-width characters wide, for texts
-// that line up with spaces (as they did in the fonts they were written for).
+// that line up with spaces (the about card, the thanks strips).
 inline constexpr const char* kEvenWidthFace = "Noto Sans Mono CJK SC";
 
 enum class ControlKind {
@@ -113,6 +122,21 @@ struct ControlSpec {
 
 // Creates every control of the table on page, with its name as object name.
 void build_controls(QWidget* page, std::span<const ControlSpec> table);
+
+// The colour of a single-line border: the line a plain frame takes in the system's palette,
+// the same for every control whatever its own text colour.
+QColor frame_line_colour(const QWidget* control);
+
+// A box or label is handed at most this many bytes of a value to draw, ending on a whole
+// character and followed by an ellipsis when the value is longer: far more than any control
+// shows, so a value of megabytes costs no more to show than a short one.
+inline constexpr qsizetype kShownValueBytes = 4096;
+// What a box or label is handed to draw of value: its start, bounded as above, with a NUL
+// byte drawn as a space (the value is shown whole past it, alike in boxes and labels).
+QString shown_value(const Text& value);
+// Fills a box a handler writes, showing text from its first character: a text wider than
+// the box shows its start, not its end.
+void set_box_text(QLineEdit* box, const QString& text);
 
 // The control of a window (or page) by its name in the layout; null when there is none.
 template <class T>
