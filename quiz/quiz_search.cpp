@@ -13,6 +13,10 @@
 #include "pinyin.h"
 #include "pinyin_keys.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Remembered searches: at most so many, holding at most so many hits together.
@@ -22,6 +26,13 @@ constexpr size_t kHistoryHits = 1 << 17;
 // a text of three letters held by fewer records is found by looking at the records its pairs
 // leave, quickly enough, while indexing every triple would take more memory than all else.
 constexpr std::uint32_t kTripleShare = 10;
+// A character of two bytes is indexed when more than one record in so many holds it in the
+// sample, at most so many characters: a text of one such character is then answered from its
+// bits alone, and a longer text holding some looks only at the records that hold them all.
+// Below that share a pass over every text is quick enough, and a bit per record of each
+// character would take more memory than all else.
+constexpr std::uint32_t kCharacterShare = 32;
+constexpr size_t kIndexedCharacters = 256;
 // Records between two looks at the stop flag while keys are being made.
 constexpr int kStopCheck = 4096;
 
@@ -85,6 +96,21 @@ Words bits_of(const SearchKeys::Postings& p, size_t words) {
     return w;
 }
 
+// Characters of two bytes, by their place in a table of them: leads 0x81-0xFE, any trail.
+constexpr size_t kTwoByteCharacters = 0x7E * 256;
+size_t two_byte_character(unsigned lead, unsigned trail) {
+    return (lead - 0x81) * 256 + trail;
+}
+
+// The length of the character at p as char_length_at cuts the text it is in, when a NUL ends
+// that text (and none is in it): the bytes it looks at are the text's or its NUL.
+inline int char_length_before_nul(const char* p) {
+    const auto* b = reinterpret_cast<const unsigned char*>(p);
+    if (b[0] < 0x81 || b[0] > 0xFE || b[1] == 0) return 1;
+    if (b[1] < 0x30 || b[1] > 0x39) return 2;
+    return b[2] != 0 && b[3] != 0 ? 4 : 1;
+}
+
 // Walks the pinyin keys of many texts quickly: the same keys as append_pinyin_keys, with the
 // readings of two-byte characters looked up straight in the table, and nothing written out.
 class KeySpeller {
@@ -110,9 +136,10 @@ class KeySpeller {
     enum Stream { kInitials, kFull, kRuns };
 
     // Gives each byte of the three, in order, to sink.put(stream, byte), and sink.end_run()
-    // where a run of one-byte characters ends, for the n bytes at p (holding no NUL); with
-    // fold_into it also writes the bytes there with Latin letters folded. Takes no memory,
-    // however long the text.
+    // where a run of one-byte characters ends, for the n bytes at p (holding no NUL); each
+    // character of two bytes also to sink.character(its place in a table of two-byte
+    // characters, as two_byte_character gives it). With fold_into it also writes the bytes
+    // there with Latin letters folded. Takes no memory, however long the text.
     template <class Sink>
     void walk(const char* p, size_t n, Sink& sink, char* fold_into = nullptr) const {
         const auto* b = reinterpret_cast<const unsigned char*>(p);
@@ -131,6 +158,7 @@ class KeySpeller {
             size_t len;
             const std::uint16_t reading = reading_at(b, i, n, len);
             if (fold_into) std::memcpy(fold_into + i, p + i, len);
+            if (len == 2) sink.character(two_byte_character(b[i], b[i + 1]));
             i += len;
             if (reading == 0 || reading >= spellings_.size()) continue;
             const Spelling& s = spellings_[reading];
@@ -340,7 +368,14 @@ struct BlockGrams : LetterTrail {
     std::uint64_t pair[26 * 26] = {};
     std::vector<std::uint64_t> triple;  // by the triple's place in the index
     const std::int32_t* triple_slot = nullptr;
+    std::vector<std::uint64_t> characters;  // by the character's place in the index
+    const std::int16_t* character_slot = nullptr;
     std::uint64_t bit = 0;  // the record's bit in the words
+
+    void character(size_t c) {
+        const std::int16_t slot = character_slot[c];
+        if (slot >= 0) characters[static_cast<size_t>(slot)] |= bit;
+    }
 
     void put(int stream, unsigned c) {
         single[c] |= bit;
@@ -354,6 +389,48 @@ struct BlockGrams : LetterTrail {
 };
 
 }  // namespace
+
+// Finds one text, of one byte or more, in many short ones: what find_bytes does, with what
+// depends on the text alone done once rather than at every call.
+class SearchKeys::BytesFinder {
+  public:
+    explicit BytesFinder(const Text& needle) : needle_(needle.constData()), m_(needle.size()) {
+#if defined(__SSE2__)
+        first_ = _mm_set1_epi8(needle_[0]);
+        last_ = _mm_set1_epi8(needle_[m_ - 1]);
+#endif
+    }
+
+    // Offset of the first occurrence in hay[0..n), or -1.
+    qsizetype find(const char* hay, qsizetype n) const {
+        qsizetype i = 0;
+#if defined(__SSE2__)
+        // Sixteen places at a time: a place is a candidate when both the text's first and last
+        // bytes stand where they should; only candidates are compared in full.
+        for (; i + m_ - 1 + 16 <= n; i += 16) {
+            const __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hay + i));
+            const __m128i l = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hay + i + m_ - 1));
+            auto mask = static_cast<unsigned>(_mm_movemask_epi8(
+                _mm_and_si128(_mm_cmpeq_epi8(f, first_), _mm_cmpeq_epi8(l, last_))));
+            for (; mask; mask &= mask - 1) {
+                const qsizetype at = i + std::countr_zero(mask);
+                if (m_ <= 2 || std::memcmp(hay + at + 1, needle_ + 1, size_t(m_ - 2)) == 0)
+                    return at;
+            }
+        }
+#endif
+        for (; i + m_ <= n; ++i)
+            if (hay[i] == needle_[0] && std::memcmp(hay + i, needle_, size_t(m_)) == 0) return i;
+        return -1;
+    }
+
+  private:
+    const char* needle_;
+    qsizetype m_;
+#if defined(__SSE2__)
+    __m128i first_, last_;
+#endif
+};
 
 std::vector<int> search_records_straight(RecordStore& store, const Text& s) {
     std::vector<int> hits;
@@ -437,11 +514,13 @@ std::shared_ptr<const SearchKeys> SearchKeys::make(std::shared_ptr<const RecordT
     const size_t words = (static_cast<size_t>(n) + 63) / 64;
     const size_t few = static_cast<size_t>(n) / 32;  // up to this many records a list is smaller
 
-    // Which pairs and triples of letters many records hold, judged from a sample of the
-    // records.
+    // Which pairs and triples of letters and which characters many records hold, judged from
+    // a sample of the records.
     {
         std::vector<std::uint32_t> pair_seen(26 * 26), triple_seen(26 * 26 * 26);
         std::vector<std::uint32_t> pair_count(26 * 26), triple_count(26 * 26 * 26);
+        std::vector<std::uint32_t> character_seen(kTwoByteCharacters);
+        std::vector<std::uint32_t> character_count(kTwoByteCharacters);
         const int step = n > 4096 ? 16 : 1;
         // Counts each pair and triple once per record: `seen` holds the record that counted it.
         struct Counter : LetterTrail {
@@ -449,6 +528,8 @@ std::shared_ptr<const SearchKeys> SearchKeys::make(std::shared_ptr<const RecordT
             std::vector<std::uint32_t>& triple_seen;
             std::vector<std::uint32_t>& pair_count;
             std::vector<std::uint32_t>& triple_count;
+            std::vector<std::uint32_t>& character_seen;
+            std::vector<std::uint32_t>& character_count;
             std::uint32_t weight;
             std::uint32_t stamp = 0;
 
@@ -463,9 +544,11 @@ std::shared_ptr<const SearchKeys> SearchKeys::make(std::shared_ptr<const RecordT
                     stream, c, [&](size_t p) { count(pair_seen, pair_count, p); },
                     [&](size_t t) { count(triple_seen, triple_count, t); });
             }
+            void character(size_t c) { count(character_seen, character_count, c); }
         };
         const auto weight = static_cast<std::uint32_t>(step);
-        Counter counter{{}, pair_seen, triple_seen, pair_count, triple_count, weight};
+        Counter counter{{},           pair_seen,      triple_seen,     pair_count,
+                        triple_count, character_seen, character_count, weight};
         for (int r = 0; r < n; r += step) {
             const QByteArrayView q = cell(r, k->question_);
             const QByteArrayView a = cell(r, k->answer_);
@@ -486,6 +569,20 @@ std::shared_ptr<const SearchKeys> SearchKeys::make(std::shared_ptr<const RecordT
                 k->triple_slot_[tr] = static_cast<std::int32_t>(k->triple_.size());
                 k->triple_.emplace_back().bits.assign(words, 0);
             }
+        std::vector<std::pair<std::uint32_t, size_t>> frequent;  // (records, character)
+        for (size_t c = 0; c < kTwoByteCharacters; ++c)
+            if (character_count[c] > static_cast<std::uint32_t>(n) / kCharacterShare)
+                frequent.emplace_back(character_count[c], c);
+        if (frequent.size() > kIndexedCharacters) {
+            std::partial_sort(frequent.begin(), frequent.begin() + kIndexedCharacters,
+                              frequent.end(), std::greater<>());
+            frequent.resize(kIndexedCharacters);
+        }
+        k->character_slot_.assign(kTwoByteCharacters, -1);
+        for (const auto& [records, c] : frequent) {
+            k->character_slot_[c] = static_cast<std::int16_t>(k->characters_.size());
+            k->characters_.emplace_back(words, 0);
+        }
     }
 
     qsizetype bytes = 0;
@@ -498,6 +595,8 @@ std::shared_ptr<const SearchKeys> SearchKeys::make(std::shared_ptr<const RecordT
     BlockGrams grams;
     grams.triple.assign(k->triple_.size(), 0);
     grams.triple_slot = k->triple_slot_.data();
+    grams.characters.assign(k->characters_.size(), 0);
+    grams.character_slot = k->character_slot_.data();
     // Hands the block's words to the index; `block` is the number of the words.
     auto flush = [&](size_t block) {
         for (size_t c = 1; c < 0x80; ++c) {
@@ -529,6 +628,10 @@ std::shared_ptr<const SearchKeys> SearchKeys::make(std::shared_ptr<const RecordT
         for (size_t slot = 0; slot < grams.triple.size(); ++slot) {
             k->triple_[slot].bits[block] |= grams.triple[slot];
             grams.triple[slot] = 0;
+        }
+        for (size_t slot = 0; slot < grams.characters.size(); ++slot) {
+            k->characters_[slot][block] |= grams.characters[slot];
+            grams.characters[slot] = 0;
         }
     };
     char* texts = k->texts_.data();
@@ -574,9 +677,10 @@ std::string_view SearchKeys::answer_text(int record) const {
 
 size_t SearchKeys::memory_bytes() const {
     size_t bytes = static_cast<size_t>(texts_.capacity()) + text_start_.capacity() * 4 +
-                   triple_slot_.capacity() * 4;
+                   triple_slot_.capacity() * 4 + character_slot_.capacity() * 2;
     for (const auto* postings : {&single_, &pair_, &triple_})
         for (const Postings& p : *postings) bytes += p.bits.capacity() * 8 + p.list.capacity() * 4;
+    for (const Words& w : characters_) bytes += w.capacity() * 8;
     return bytes;
 }
 
@@ -593,8 +697,12 @@ std::vector<int> SearchKeys::find(const Text& s, const std::vector<int>* within)
     // A NUL is held only by a record that holds one itself, an odd one: neither key adds one,
     // and the ends of the parts would stand for it in the texts. A byte of 0x80 or above
     // belongs to a character of several bytes, which no key holds.
-    if (!s.contains('\0'))
-        hits = latin ? find_in_keys(folded, within) : find_in_texts(folded, within);
+    if (!s.contains('\0')) {
+        if (latin)
+            find_in_keys(folded, within, hits);
+        else
+            find_in_texts(folded, within, hits);
+    }
     if (!odd_.empty()) {  // odd records exist only in a table
         std::vector<int> odd_hits;
         for (int r : odd_) {
@@ -614,8 +722,8 @@ std::vector<int> SearchKeys::find(const Text& s, const std::vector<int>* within)
     return hits;
 }
 
-std::vector<int> SearchKeys::find_in_keys(const Text& folded,
-                                          const std::vector<int>* within) const {
+void SearchKeys::find_in_keys(const Text& folded, const std::vector<int>* within,
+                              std::vector<int>& hits) const {
     // Every record that holds the text holds each of its bytes, each of its pairs of letters
     // and each of its triples. For one byte, two letters, or three letters of an indexed
     // triple, that is also enough.
@@ -624,7 +732,7 @@ std::vector<int> SearchKeys::find_in_keys(const Text& folded,
     std::vector<const Postings*> needed;
     for (char c : folded) {
         const Postings& p = single_[static_cast<unsigned char>(c)];
-        if (p.empty()) return {};
+        if (p.empty()) return;
         needed.push_back(&p);
     }
     bool exact = m == 1;
@@ -633,7 +741,7 @@ std::vector<int> SearchKeys::find_in_keys(const Text& folded,
         const int b = letter(static_cast<unsigned char>(folded[i + 1]));
         if (a < 0 || b < 0) continue;
         const Postings& p = pair_[static_cast<size_t>(pair_of(a, b))];
-        if (p.empty()) return {};
+        if (p.empty()) return;
         needed.push_back(&p);
         if (m == 2) exact = true;
         if (i + 2 < m) {
@@ -664,79 +772,138 @@ std::vector<int> SearchKeys::find_in_keys(const Text& folded,
             candidates = std::move(both);
         }
     }
-    std::vector<int> hits;
-    if (exact) {
-        hits.reserve(count_bits(candidates));
-        append_bits(candidates, hits);
-        return hits;
-    }
-    std::vector<int> look;
     const size_t count = count_bits(candidates);
-    if (within && within->size() < count) {
-        for (int r : *within)
-            if (bit(candidates, r)) look.push_back(r);
-    } else {
-        look.reserve(count);
-        append_bits(candidates, look);
+    if (exact) {
+        hits.reserve(count);
+        append_bits(candidates, hits);
+        return;
     }
     const LetterMatcher matcher(folded);
-    for (size_t i = 0; i < look.size(); ++i) {
-        if (i + 8 < look.size())
-            __builtin_prefetch(texts_.constData() + text_start_[static_cast<size_t>(look[i + 8])]);
-        const int r = look[i];
+    visit_records(candidates, count, within, [&](int r) {
         if (matcher.holds(question_text(r)) || matcher.holds(answer_text(r))) hits.push_back(r);
-    }
-    return hits;
+    });
 }
 
-std::vector<int> SearchKeys::find_in_texts(const Text& folded,
-                                           const std::vector<int>* within) const {
-    auto part_holds = [&](std::string_view part) {
-        return find_at_char_start(part.data(), static_cast<qsizetype>(part.size()),
-                                  folded.constData(), folded.size()) >= 0;
-    };
-    std::vector<int> hits;
-    if (within && within->size() < static_cast<size_t>(n_) / 4) {
-        for (size_t i = 0; i < within->size(); ++i) {
-            if (i + 8 < within->size())
-                __builtin_prefetch(texts_.constData() +
-                                   text_start_[static_cast<size_t>((*within)[i + 8])]);
-            const int r = (*within)[i];
-            if (part_holds(question_text(r)) || part_holds(answer_text(r))) hits.push_back(r);
+template <class Visit>
+void SearchKeys::visit_records(const std::vector<std::uint64_t>& candidates, size_t count,
+                               const std::vector<int>* within, Visit&& visit) const {
+    // The records come from the bits, or from within when it holds fewer; either way in file
+    // order, with the texts of the next few already being fetched: records far apart in a big
+    // book would each cost a trip to memory.
+    constexpr size_t kAhead = 8;
+    size_t word = 0;
+    std::uint64_t left = candidates.empty() ? 0 : candidates[0];
+    size_t next_within = 0;
+    const bool from_within = within && within->size() < count;
+    auto next = [&]() -> int {
+        if (from_within) {
+            while (next_within < within->size()) {
+                const int r = (*within)[next_within++];
+                if (bit(candidates, r)) return r;
+            }
+            return -1;
         }
-        return hits;
+        while (!left) {
+            if (++word >= candidates.size()) return -1;
+            left = candidates[word];
+        }
+        const int r = static_cast<int>(word * 64 + static_cast<size_t>(std::countr_zero(left)));
+        left &= left - 1;
+        return r;
+    };
+    int ahead[kAhead];
+    size_t first = 0, held = 0;
+    auto fetch = [&](int r) {
+        ahead[(first + held++) % kAhead] = r;
+        __builtin_prefetch(texts_.constData() + text_start_[static_cast<size_t>(r)]);
+    };
+    for (int r; held < kAhead && (r = next()) >= 0;) fetch(r);
+    while (held > 0) {
+        const int r = ahead[first];
+        first = (first + 1) % kAhead;
+        --held;
+        if (const int later = next(); later >= 0) fetch(later);
+        visit(r);
     }
-    // Past a quarter of the book one pass over all questions and answers is the cheaper way.
+}
+
+void SearchKeys::find_in_texts(const Text& folded, const std::vector<int>* within,
+                               std::vector<int>& hits) const {
+    // The indexed characters of the text, which a record must hold to hold the text. A record
+    // holding the text where a character starts is cut there as the text is cut, but for its
+    // last three bytes at most, where the text may end inside a character of the record's:
+    // a piece of two bytes the text is cut into is a character of the record.
+    std::vector<const Words*> held;
+    bool one_character = false;
+    const qsizetype m = folded.size();
+    for (qsizetype at = 0; at < m;) {
+        const auto c = static_cast<unsigned char>(folded[at]);
+        const int len = char_length_at(folded.constData() + at, m - at);
+        if (len == 2) {
+            const std::int16_t slot =
+                character_slot_[two_byte_character(c, static_cast<unsigned char>(folded[at + 1]))];
+            if (slot >= 0) {
+                held.push_back(&characters_[static_cast<size_t>(slot)]);
+                one_character = m == 2;
+            }
+        }
+        at += len;
+    }
+    // A character is held exactly by the records of its bits.
+    if (one_character) {
+        hits.reserve(count_bits(*held.front()));
+        append_bits(*held.front(), hits);
+        return;
+    }
+    // The records that can hold the text, when known: those that hold its indexed characters,
+    // or the earlier hits when they are fewer.
+    const size_t words = (static_cast<size_t>(n_) + 63) / 64;
+    Words candidates;
+    size_t count = static_cast<size_t>(n_);
+    if (!held.empty()) {
+        candidates = *held.front();
+        for (size_t i = 1; i < held.size(); ++i)
+            for (size_t j = 0; j < words; ++j) candidates[j] &= (*held[i])[j];
+        count = count_bits(candidates);
+    } else if (within) {
+        candidates.assign(words, ~std::uint64_t{0});  // any record of within
+        if (n_ % 64) candidates.back() = (std::uint64_t{1} << (n_ % 64)) - 1;
+    }
+    const BytesFinder finder(folded);
+    // Looking at records one by one costs, for a quarter of them, as much as one pass over all.
+    if (std::min(count, within ? within->size() : count) < static_cast<size_t>(n_) / 4) {
+        visit_records(candidates, count, within, [&](int r) {
+            find_in_records(finder, static_cast<size_t>(r), static_cast<size_t>(r) + 1, hits);
+        });
+        return;
+    }
+    find_in_records(finder, 0, static_cast<size_t>(n_), hits);
+}
+
+void SearchKeys::find_in_records(const BytesFinder& finder, size_t first, size_t last,
+                                 std::vector<int>& hits) const {
+    // One search over the questions and answers of the records together, which the text
+    // (holding no NUL) never matches across. Each part ends in a NUL, so the walk over the
+    // characters of a record before a match goes over its question and its answer as one,
+    // cut as each alone is cut, and never looks past the NUL that ends the answer.
     const char* hay = texts_.constData();
-    const qsizetype end = texts_.size();
-    qsizetype pos = 0;
-    size_t record = 0;
-    qsizetype question_end = -1;  // where the question of `record` ends; -1: not found yet
-    // A character start, at or before the next match, in the part the last match was in: the
-    // walk over characters goes on from there, so a long question costs one walk, however many
-    // times its bytes match inside characters.
-    qsizetype walked = -1;
+    const qsizetype end = text_start_[last];
+    qsizetype pos = text_start_[first];
+    size_t record = first;
+    // A character start, at or before the next match, in the record the last match was in:
+    // the walk goes on from there, so a long question costs one walk, however many times its
+    // bytes match inside characters.
+    qsizetype walked = pos;
     while (pos < end) {
-        const qsizetype found = find_bytes(hay + pos, end - pos, folded.constData(), folded.size());
+        const qsizetype found = finder.find(hay + pos, end - pos);
         if (found < 0) break;
         const qsizetype h = pos + found;
-        // The record, and its part, that holds the match: the text holds no NUL, so the match
-        // never crosses a part.
-        while (text_start_[record + 1] <= h) {
-            ++record;
-            question_end = -1;
+        if (text_start_[record + 1] <= h) {
+            while (text_start_[record + 1] <= h) ++record;
+            walked = text_start_[record];
         }
-        const qsizetype from = text_start_[record];
-        if (question_end < 0) {
-            question_end = from + static_cast<qsizetype>(std::strlen(hay + from));
-            walked = -1;
-        }
-        const bool in_question = h < question_end;
-        const qsizetype part_from = in_question ? from : question_end + 1;
-        const qsizetype part_end =
-            in_question ? question_end : qsizetype{text_start_[record + 1]} - 1;
-        qsizetype c = walked >= part_from && walked <= h ? walked : part_from;
-        while (c < h) c += char_length_at(hay + c, part_end - c);
+        qsizetype c = walked;
+        while (c < h) c += char_length_before_nul(hay + c);
         walked = c;
         if (c == h) {
             hits.push_back(static_cast<int>(record));
@@ -745,7 +912,6 @@ std::vector<int> SearchKeys::find_in_texts(const Text& folded,
             pos = h + 1;  // the match began inside a character
         }
     }
-    return hits;
 }
 
 bool QuizSearchCache::ready(RecordStore& store) const {

@@ -52,8 +52,21 @@ class SearchKeys {
 
   private:
     SearchKeys() = default;
-    std::vector<int> find_in_keys(const Text& folded, const std::vector<int>* within) const;
-    std::vector<int> find_in_texts(const Text& folded, const std::vector<int>* within) const;
+    void find_in_keys(const Text& folded, const std::vector<int>* within,
+                      std::vector<int>& hits) const;
+    void find_in_texts(const Text& folded, const std::vector<int>* within,
+                       std::vector<int>& hits) const;
+    // Calls visit(record) for the records of the candidates' bits, or those of within that
+    // the bits hold when within holds fewer than count, the number of the bits: in file order.
+    template <class Visit>
+    void visit_records(const std::vector<std::uint64_t>& candidates, size_t count,
+                       const std::vector<int>* within, Visit&& visit) const;
+    // Finds the bytes of one text in many short texts.
+    class BytesFinder;
+    // Appends to hits the records from first up to last whose question or answer holds the
+    // finder's text (of no NUL) where a character starts.
+    void find_in_records(const BytesFinder& finder, size_t first, size_t last,
+                         std::vector<int>& hits) const;
     // The record's question and answer (without their NULs).
     std::string_view question_text(int record) const;
     std::string_view answer_text(int record) const;
@@ -75,6 +88,11 @@ class SearchKeys {
     std::vector<Postings> pair_;
     std::vector<Postings> triple_;
     std::vector<std::int32_t> triple_slot_;
+    // The records holding each character of two bytes that many records hold, a bit per
+    // record (character_slot_: its place in characters_ by its place in a table of two-byte
+    // characters, -1 for the rest).
+    std::vector<std::vector<std::uint64_t>> characters_;
+    std::vector<std::int16_t> character_slot_;
     // Records that hold a NUL of their own, which the part marks cannot stand for: decided by
     // the straight test alone.
     std::vector<int> odd_;

@@ -331,8 +331,9 @@ TEST(QuizSearch, KeysFollowAFewChangesAndAreMadeAnewAfterMore) {
         ASSERT_EQ(sqlite3_open((dir.path() + "/qzv.db").toUtf8().constData(), &other), SQLITE_OK);
         EXPECT_EQ(sqlite3_exec(other, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(other);
-        expect_fast_search_equals_straight_walk(
-            store, cache, {"", "zg", "zhongguo", "changcheng", "dna", "中国", "长城", "新", "a"});
+        expect_fast_search_equals_straight_walk(store, cache,
+                                                {"", "zg", "zhongguo", "changcheng", "dna", "中国",
+                                                 "长城", "新", "a", "中", "城", "的首"});
         EXPECT_EQ(cache.keys().get() == made, c.followed);
     }
 }

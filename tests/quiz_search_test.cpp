@@ -136,4 +136,86 @@ TEST_F(LongSearchText, FindsWhatTheStraightWalkFinds) {
     }
 }
 
+// Characters most records hold (是, 的), characters whose bytes also stand across others (泄
+// is the second byte of 中 and the first of 国), characters of four bytes, Latin and digits,
+// and bytes that are no whole character: a text of characters, or any slice of a record's
+// bytes, which may start or end inside a character, gives the straight walk's hits, typed
+// afresh or after its first half, on the keys as made and as they follow a save.
+TEST(FrequentCharacters, FindWhatTheStraightWalkFinds) {
+    QTemporaryDir dir;
+    RecordStore store;
+    const Text path = to_text(dir.path()) + gbk("\\qzv.db");
+    store.open_file(path, gbk("q"), false, quiz_fields());
+    store.make_current(path);
+    const std::vector<Text> pieces = {gbk("中国"), gbk("泄"), gbk("一"),   gbk("什么"),
+                                      gbk("，"),   gbk("𠀀"), gbk("学生"), Text("a"),
+                                      Text("Z"),   Text("7"), Text(" "),   gbk("的")};
+    std::mt19937 rng(5);
+    auto text = [&](int n) {
+        Text t;
+        for (int i = 0; i < n; ++i) {
+            if (rng() % 2 == 0) t += gbk("是");  // in most records
+            t += pieces[rng() % pieces.size()];
+        }
+        return t;
+    };
+    std::vector<std::vector<Text>> rows;
+    for (int i = 0; i < 600; ++i)
+        rows.push_back({number_to_text(i), text(1 + static_cast<int>(rng() % 8)),
+                        text(static_cast<int>(rng() % 3))});
+    // Bytes that are no whole character: a lead byte at the end of a question, one before a
+    // digit, and bytes of 是 and 的 after one such byte; and a record holding a NUL, which the
+    // index leaves out.
+    rows.push_back({Text("x1"), gbk("是的") + Text("\xCA", 1), gbk("的") + Text("\x81\x30", 2)});
+    rows.push_back({Text("x2"), Text("\x81") + gbk("是的是"), Text("\xB5") + gbk("的")});
+    rows.push_back({Text("x3"), gbk("是") + Text("\0", 1) + gbk("泄"), gbk("的")});
+    ASSERT_TRUE(store.add_records(rows).ok);
+
+    std::vector<Text> queries = {gbk("是"),
+                                 gbk("的"),
+                                 gbk("泄"),
+                                 gbk("一"),
+                                 gbk("是的"),
+                                 gbk("是什么"),
+                                 gbk("中国是"),
+                                 gbk("是") + Text("\xCA", 1),
+                                 Text("\xCA", 1),
+                                 Text("\xC7\xCA", 2),
+                                 gbk("的") + Text("\x81", 1)};
+    // Slices of the records' bytes, from any byte to any byte.
+    for (int i = 0; i < 150; ++i) {
+        const std::vector<Text>& row = rows[rng() % rows.size()];
+        const Text& t = row[1 + rng() % 2];
+        if (t.isEmpty()) continue;
+        const qsizetype from = static_cast<qsizetype>(rng() % static_cast<size_t>(t.size()));
+        queries.push_back(t.mid(from, 1 + static_cast<qsizetype>(rng() % 6)));
+    }
+
+    QuizSearchCache cache;
+    cache.prepare(store);
+    const SearchKeys* made = cache.keys().get();
+    for (const bool saved : {false, true}) {
+        SCOPED_TRACE(saved ? "after a save" : "keys as made");
+        for (const Text& q : queries) {
+            SCOPED_TRACE(text_to_utf8(q));
+            const std::vector<int> straight = search_records_straight(store, q);
+            cache.forget_results();
+            EXPECT_EQ(*cache.search(store, q), straight) << "typed afresh";
+            cache.forget_results();
+            cache.search(store, q.left(q.size() / 2));
+            EXPECT_EQ(*cache.search(store, q), straight) << "after its first half";
+            EXPECT_EQ(search_table_directly(store.current_table(), q), straight) << "read directly";
+        }
+        if (saved) break;
+        // A question gains 泄 and loses 是, one is added and one deleted: the keys follow.
+        store.go_first();
+        store.modify_record({Text("0"), gbk("泄中"), gbk("国")});
+        store.add_record({Text("new"), gbk("是泄的"), gbk("一")});
+        for (int k = 0; k < 30; ++k) store.skip_next();
+        store.delete_record();
+        store.purge_deleted();
+    }
+    EXPECT_EQ(cache.keys().get(), made) << "followed the save";
+}
+
 }  // namespace
