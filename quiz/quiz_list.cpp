@@ -1,6 +1,8 @@
 // The question list's two routines: the refill from every record and the search.
 #include "quiz_list.h"
 
+#include <QAbstractScrollArea>
+#include <QEvent>
 #include <QLineEdit>
 #include <QThread>
 #include <algorithm>
@@ -41,10 +43,10 @@ class QuizRows : public RowSource {
 };
 
 // The keys live with the list they serve and go with it. Keys of a big book are made on a
-// thread of their own from a copy of the records that nothing changes, and handed back through
-// the event loop; until they are there, a search reads the records directly. The thread runs
-// at the window's own priority: at the lowest, a busy machine would leave it waiting for
-// seconds while every keystroke reads the whole book.
+// thread of their own from a copy of the records that nothing changes, begun once the list has
+// been painted, and handed back through the event loop; until they are there, a search reads
+// the records directly. The thread runs at the window's own priority: at the lowest, a busy
+// machine would leave it waiting for seconds while every keystroke reads the whole book.
 class QuizSearchHolder : public QObject {
   public:
     using QObject::QObject;
@@ -79,7 +81,33 @@ class QuizSearchHolder : public QObject {
                 QMetaObject::invokeMethod(
                     this, [this, job, keys] { keys_made(job, keys); }, Qt::QueuedConnection);
         });
-        worker_->start(QThread::InheritPriority);
+        // They begin once the list has been painted, so that the window's first paint (or the
+        // list's after a refill) has the processor to itself: on one core it would otherwise
+        // take twice as long. A search before that begins them at once.
+        start_pending_ = true;
+        auto* list = qobject_cast<QAbstractScrollArea*>(parent());
+        if (!list) {
+            start_making();
+        } else if (!watching_paint_) {
+            list->viewport()->installEventFilter(this);
+            watching_paint_ = true;
+        }
+    }
+
+    // Begins making the keys if they wait for the list's paint.
+    void start_making() {
+        if (!start_pending_) return;
+        start_pending_ = false;
+        if (worker_) worker_->start(QThread::InheritPriority);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // Once the paint is over: the call waits in the event queue.
+        if (start_pending_ && event->type() == QEvent::Paint)
+            QMetaObject::invokeMethod(
+                this, [this] { start_making(); }, Qt::QueuedConnection);
+        return QObject::eventFilter(watched, event);
     }
 
   private:
@@ -90,6 +118,7 @@ class QuizSearchHolder : public QObject {
     }
 
     void stop_making() {
+        start_pending_ = false;
         stop_ = true;
         if (worker_) {
             worker_->wait();
@@ -99,6 +128,8 @@ class QuizSearchHolder : public QObject {
     }
 
     QThread* worker_ = nullptr;
+    bool start_pending_ = false;  // worker_ waits for the list's paint
+    bool watching_paint_ = false;
     std::atomic<bool> stop_{false};
     std::uint64_t making_ = 0;  // the generation whose keys worker_ makes
     int job_ = 0;
@@ -157,10 +188,12 @@ void search_quiz(AppContext& ctx) {
         holder->make_keys(ctx.store);
         hits = holder->cache.search_if_current(ctx.store, *s);
         table = ctx.store.current_snapshot();
-        if (!hits)  // the keys are still being made
+        if (!hits) {  // the keys are still being made, or wait for the list's paint
             hits = std::make_shared<const std::vector<int>>(search_table_directly(table.get(), *s));
-        else
+            holder->start_making();  // wanted now
+        } else {
             table = holder->cache.table();
+        }
     }
     // The list shows the hits straight from the records they were found in; the selection
     // goes and the focus stays where it is: the player is still typing.

@@ -356,7 +356,7 @@ TEST_F(QuizPageTest, KeystrokesBeforeAndAfterTheKeysAreMade) {
     });
     type_text(box(), QStringLiteral("dna"));
     EXPECT_EQ(items(), QStringList({"5", "7"}));
-    QTRY_VERIFY_WITH_TIMEOUT(quiz_keys_ready(ctx), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return quiz_keys_ready(ctx); }, 10000));
     box()->clear();
     type_text(box(), QStringLiteral("中"));
     EXPECT_EQ(items(), QStringList({"1", "4", "5", "7"}));
@@ -366,6 +366,25 @@ TEST_F(QuizPageTest, KeystrokesBeforeAndAfterTheKeysAreMade) {
     type_text(box(), QStringLiteral("wendedna"));
     EXPECT_EQ(items(), QStringList({"7"}));
     EXPECT_FALSE(before_keys.isEmpty()) << "the first keystrokes came before the keys";
+}
+
+// The keys of a big book begin once the list has been painted. A window never shown paints
+// no list: its first keystroke, answered by reading the records, begins them.
+TEST_F(QuizPageTest, KeysOfAWindowNeverShownBeginAtTheFirstKeystroke) {
+    std::vector<QuizRow> rows = kSix;
+    rows.push_back({"7", "中文的DNA", "中"});
+    write_quiz_file(dir.path(), rows);
+    window = std::make_unique<TestWindow>(dir.path(), false);
+    AppContext& ctx = window->context();
+    set_keys_made_at_once(ctx, 0);  // the keys of this book are made in the background
+    init_main_window(ctx);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(window->isVisible());
+    type_text(box(), QStringLiteral("中"));
+    EXPECT_EQ(items(), QStringList({"1", "4", "5", "7"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return quiz_keys_ready(ctx); }, 10000));
+    type_text(box(), QStringLiteral("文"));
+    EXPECT_EQ(items(), QStringList({"5", "7"}));
 }
 
 // A backspace that empties the box lists every question again, numbered from 1, whether the
@@ -384,7 +403,9 @@ TEST_F(QuizPageTest, BackspaceToAnEmptyBoxListsTheWholeBook) {
     const QStringList all = {"1", "2", "3", "4", "5", "6", "7"};
     for (const bool keys_made : {false, true}) {
         SCOPED_TRACE(keys_made ? "keys made" : "before the keys");
-        if (keys_made) QTRY_VERIFY_WITH_TIMEOUT(quiz_keys_ready(ctx), 10000);
+        if (keys_made) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return quiz_keys_ready(ctx); }, 10000));
+        }
         type_text(box(), QStringLiteral("中"));
         EXPECT_EQ(items(), QStringList({"1", "4", "5", "7"}));
         QTest::keyClick(box(), Qt::Key_Backspace);

@@ -174,7 +174,7 @@ TEST(ReportList, GlyphsOfTheRowsAreDrawnAheadAtIdle) {
     QFont f = list.font();
     f.setPixelSize(QFontInfo(f).pixelSize() + 3);
     list.setFont(f);
-    QTRY_VERIFY_WITH_TIMEOUT(!list.preparing_glyphs(), 120000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list.preparing_glyphs(); }, 120000));
     const qsizetype prepared = list.glyph_count();
     EXPECT_EQ(prepared, kRows * 10 + 10) << "every character of the rows and the ten digits";
 
@@ -191,7 +191,7 @@ TEST(ReportList, RefillDrawsTheGlyphsOfEveryRowAhead) {
     list.resize(450, 300);
     const ReportColumn columns[] = {{"编号", 50}, {"问题", 360}, {"UID", 0}};
     refill_report_list(&list, columns, std::make_shared<DistinctCharacterRows>(), 100);
-    QTRY_VERIFY_WITH_TIMEOUT(!list.preparing_glyphs(), 120000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list.preparing_glyphs(); }, 120000));
     EXPECT_EQ(list.glyph_count(), 100 * 10 + 10);
 }
 
