@@ -832,9 +832,7 @@ TEST_F(QuizEditTest, CorrectionWritesOnlyWhatThePlayerChanged) {
     correct_row(0, [](QDialog* d) {
         QLineEdit* a = answer_box(d);
         EXPECT_EQ(a->text().size(), 40000);
-        a->grab();  // a paint places the text in the box
-        EXPECT_EQ(a->cursorPositionAt(QPoint(3, a->height() / 2)), 0)
-            << "its first character shows";
+        EXPECT_EQ(shown_ends(a).left, 0) << "its first character shows";
         type_at_end(question_box(d), "\n第三行");
     });
     EXPECT_EQ(file_rows()[0][1], "第一行\n第二行\r\n第三行");
