@@ -77,15 +77,6 @@ void make_run_dir() {
         gbk_texts({"星别", "对应图像", "技能编号", "技能名称", "技能介绍", "角色属性"}), rows);
 }
 
-// A value of n bytes of Chinese text, which costs the most to convert and lay out.
-Text long_value(const char* utf8, qsizetype n) {
-    const Text unit = gbk(utf8);
-    Text out;
-    out.reserve(n);
-    while (out.size() + unit.size() <= n) out += unit;
-    return out;
-}
-
 // Three-star character 12 with six skills; skill 1 holds 10 MB in three fields.
 void make_long_run_dir() {
     long_run_dir = std::make_unique<QTemporaryDir>();

@@ -22,15 +22,6 @@ constexpr qsizetype kLevelBytes = 1024 * 1024;
 std::unique_ptr<QTemporaryDir> run_dir;
 std::unique_ptr<TestWindow> window;
 
-// A value of n bytes of Chinese text, which costs the most to convert and lay out.
-Text long_value(const char* utf8, qsizetype n) {
-    const Text unit = gbk(utf8);
-    Text out;
-    out.reserve(n);
-    while (out.size() + unit.size() <= n) out += unit;
-    return out;
-}
-
 void make_run_dir() {
     run_dir = std::make_unique<QTemporaryDir>();
     std::vector<std::vector<Text>> rows;

@@ -166,7 +166,7 @@ void load_edit_window(AppContext& ctx, QDialog* window) {
     if (ctx.globals.edit_id.isEmpty()) return;
     const Globals& g = ctx.globals;
     question_box(window)->setPlainText(to_qstring(g.edit_question));
-    answer_box(window)->setText(to_qstring(g.edit_answer));
+    set_box_text(answer_box(window), to_qstring(g.edit_answer));
     session->stored_question = g.edit_question;
     session->stored_answer = g.edit_answer;
     session->shown_question = question_box(window)->document()->toRawText();

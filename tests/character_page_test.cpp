@@ -516,11 +516,9 @@ TEST_F(CharacterPageTest, ANameWiderThanItsBoxShowsItsStart) {
     click("按钮_一星人物");
     pick(0, 0);
     QLineEdit* e = control<QLineEdit>("标签_技能1名称");
-    e->grab();  // a paint places the text in the box
-    const int middle = e->height() / 2;
-    EXPECT_LT(e->cursorPositionAt(QPoint(e->width() - 3, middle)), e->text().size())
-        << "the name is wider than its box";
-    EXPECT_EQ(e->cursorPositionAt(QPoint(3, middle)), 0) << "its first character shows";
+    const ShownEnds ends = shown_ends(e);
+    EXPECT_LT(ends.right, e->text().size()) << "the name is wider than its box";
+    EXPECT_EQ(ends.left, 0) << "its first character shows";
 }
 
 // Every single-line border of the page is the same neutral frame line, whatever the text

@@ -24,6 +24,25 @@ inline std::vector<Text> gbk_texts(const std::vector<const char*>& literals) {
     return out;
 }
 
+// A UTF-8 literal in GBK, repeated as often as it fits in n bytes: a long value of the kind
+// that costs the most to convert and lay out.
+inline Text long_value(const char* utf8, qsizetype n) {
+    const Text unit = gbk(utf8);
+    return unit.repeated(n / unit.size());
+}
+
+// The characters that stand at the left and the right edge of a line edit once it is painted.
+struct ShownEnds {
+    int left;
+    int right;
+};
+inline ShownEnds shown_ends(QLineEdit* box) {
+    box->grab();  // a paint places the text in the box
+    const int middle = box->height() / 2;
+    return {box->cursorPositionAt(QPoint(3, middle)),
+            box->cursorPositionAt(QPoint(box->width() - 3, middle))};
+}
+
 // Writes a record file at dir + file_name with the given fields and rows, as texts the file
 // holds byte for byte.
 inline void write_record_file(const QString& dir, const Text& file_name,

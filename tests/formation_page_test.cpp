@@ -373,11 +373,9 @@ TEST_F(FormationPageTest, AValueWiderThanItsBoxShowsItsStart) {
     for (int c = 2; c <= 6; ++c) {
         QLineEdit* e = box(2, c);
         SCOPED_TRACE(e->text().toStdString());
-        e->grab();  // a paint places the text in the box
-        const int middle = e->height() / 2;
-        EXPECT_LT(e->cursorPositionAt(QPoint(e->width() - 3, middle)), e->text().size())
-            << "the value is wider than its box";
-        EXPECT_EQ(e->cursorPositionAt(QPoint(3, middle)), 0) << "its first character shows";
+        const ShownEnds ends = shown_ends(e);
+        EXPECT_LT(ends.right, e->text().size()) << "the value is wider than its box";
+        EXPECT_EQ(ends.left, 0) << "its first character shows";
     }
 }
 

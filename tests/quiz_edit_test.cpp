@@ -218,7 +218,10 @@ class QuizEditTest : public ::testing::Test {
             });
     }
     static void type_at_end(QWidget* box, const QString& text) {
-        QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+        // A line edit opens with its cursor at the start; End takes it to the end of its one
+        // line, Ctrl+End to the end of a multi-line box.
+        QTest::keyClick(box, Qt::Key_End,
+                        qobject_cast<QLineEdit*>(box) ? Qt::NoModifier : Qt::ControlModifier);
         for (QChar c : text) {
             if (c == u'\n')
                 QTest::keyClick(box, Qt::Key_Return);
@@ -827,7 +830,9 @@ TEST_F(QuizEditTest, CorrectionWritesOnlyWhatThePlayerChanged) {
     // A line typed after the stored LF break takes CR LF; the stored break keeps its form.
     // The long answer is shown whole and kept whole.
     correct_row(0, [](QDialog* d) {
-        EXPECT_EQ(answer_box(d)->text().size(), 40000);
+        QLineEdit* a = answer_box(d);
+        EXPECT_EQ(a->text().size(), 40000);
+        EXPECT_EQ(shown_ends(a).left, 0) << "its first character shows";
         type_at_end(question_box(d), "\n第三行");
     });
     EXPECT_EQ(file_rows()[0][1], "第一行\n第二行\r\n第三行");

@@ -31,6 +31,16 @@ class QuizPageTest : public ::testing::Test {
         window = std::make_unique<TestWindow>(dir.path());
         window->show();
     }
+    // The window on the quiz file already in dir, its keys made in the background.
+    AppContext& start_with_keys_in_background() {
+        window = std::make_unique<TestWindow>(dir.path(), false);
+        AppContext& ctx = window->context();
+        set_keys_made_at_once(ctx, 0);
+        init_main_window(ctx);
+        window->show();
+        box()->setFocus();
+        return ctx;
+    }
     ReportList* list() const { return find_control<ReportList>(window.get(), "超级列表框1"); }
     QLineEdit* box() const { return find_control<QLineEdit>(window.get(), "查询编辑框"); }
 
@@ -344,12 +354,7 @@ TEST_F(QuizPageTest, KeystrokesBeforeAndAfterTheKeysAreMade) {
     std::vector<QuizRow> rows = kSix;
     rows.push_back({"7", "中文的DNA", "中"});
     write_quiz_file(dir.path(), rows);
-    window = std::make_unique<TestWindow>(dir.path(), false);
-    AppContext& ctx = window->context();
-    set_keys_made_at_once(ctx, 0);  // the keys of this book are made in the background
-    init_main_window(ctx);
-    window->show();
-    box()->setFocus();
+    AppContext& ctx = start_with_keys_in_background();
     QStringList before_keys;
     QObject::connect(box(), &QLineEdit::textChanged, [&] {
         if (!quiz_keys_ready(ctx)) before_keys << items().join(',');
@@ -394,12 +399,7 @@ TEST_F(QuizPageTest, BackspaceToAnEmptyBoxListsTheWholeBook) {
     for (const QuizRow& q : kSix) rows.push_back(gbk_texts({q.id, q.question, q.answer}));
     rows.push_back({Text("7"), Text("NUL\0x", 5), gbk("中")});  // a record the keys skip
     write_record_file(dir.path(), gbk("\\qzv.db"), gbk_texts({"编号", "问题", "答案"}), rows);
-    window = std::make_unique<TestWindow>(dir.path(), false);
-    AppContext& ctx = window->context();
-    set_keys_made_at_once(ctx, 0);  // the keys of this book are made in the background
-    init_main_window(ctx);
-    window->show();
-    box()->setFocus();
+    AppContext& ctx = start_with_keys_in_background();
     const QStringList all = {"1", "2", "3", "4", "5", "6", "7"};
     for (const bool keys_made : {false, true}) {
         SCOPED_TRACE(keys_made ? "keys made" : "before the keys");
