@@ -849,6 +849,9 @@ void SearchKeys::find_in_texts(const Text& folded, const std::vector<int>* withi
         }
         at += len;
     }
+    // Each character once: a long text repeats its frequent characters many times over.
+    std::sort(held.begin(), held.end(), std::less<const Words*>());
+    held.erase(std::unique(held.begin(), held.end()), held.end());
     // A character is held exactly by the records of its bits.
     if (one_character) {
         hits.reserve(count_bits(*held.front()));
