@@ -33,6 +33,9 @@ constexpr std::uint32_t kTripleShare = 10;
 // character would take more memory than all else.
 constexpr std::uint32_t kCharacterShare = 32;
 constexpr size_t kIndexedCharacters = 256;
+// Only in books of more records: a smaller book is searched in one pass over its texts in
+// some tens of microseconds.
+constexpr int kCharactersIndexedFrom = 4096;
 // Records between two looks at the stop flag while keys are being made.
 constexpr int kStopCheck = 4096;
 
@@ -373,6 +376,7 @@ struct BlockGrams : LetterTrail {
     std::uint64_t bit = 0;  // the record's bit in the words
 
     void character(size_t c) {
+        if (!character_slot) return;  // no character is indexed
         const std::int16_t slot = character_slot[c];
         if (slot >= 0) characters[static_cast<size_t>(slot)] |= bit;
     }
@@ -519,8 +523,8 @@ std::shared_ptr<const SearchKeys> SearchKeys::make(std::shared_ptr<const RecordT
     {
         std::vector<std::uint32_t> pair_seen(26 * 26), triple_seen(26 * 26 * 26);
         std::vector<std::uint32_t> pair_count(26 * 26), triple_count(26 * 26 * 26);
-        std::vector<std::uint32_t> character_seen(kTwoByteCharacters);
-        std::vector<std::uint32_t> character_count(kTwoByteCharacters);
+        const size_t characters = n > kCharactersIndexedFrom ? kTwoByteCharacters : 0;
+        std::vector<std::uint32_t> character_seen(characters), character_count(characters);
         const int step = n > 4096 ? 16 : 1;
         // Counts each pair and triple once per record: `seen` holds the record that counted it.
         struct Counter : LetterTrail {
@@ -544,7 +548,9 @@ std::shared_ptr<const SearchKeys> SearchKeys::make(std::shared_ptr<const RecordT
                     stream, c, [&](size_t p) { count(pair_seen, pair_count, p); },
                     [&](size_t t) { count(triple_seen, triple_count, t); });
             }
-            void character(size_t c) { count(character_seen, character_count, c); }
+            void character(size_t c) {
+                if (!character_count.empty()) count(character_seen, character_count, c);
+            }
         };
         const auto weight = static_cast<std::uint32_t>(step);
         Counter counter{{},           pair_seen,      triple_seen,     pair_count,
@@ -570,7 +576,7 @@ std::shared_ptr<const SearchKeys> SearchKeys::make(std::shared_ptr<const RecordT
                 k->triple_.emplace_back().bits.assign(words, 0);
             }
         std::vector<std::pair<std::uint32_t, size_t>> frequent;  // (records, character)
-        for (size_t c = 0; c < kTwoByteCharacters; ++c)
+        for (size_t c = 0; c < characters; ++c)
             if (character_count[c] > static_cast<std::uint32_t>(n) / kCharacterShare)
                 frequent.emplace_back(character_count[c], c);
         if (frequent.size() > kIndexedCharacters) {
@@ -578,7 +584,7 @@ std::shared_ptr<const SearchKeys> SearchKeys::make(std::shared_ptr<const RecordT
                               frequent.end(), std::greater<>());
             frequent.resize(kIndexedCharacters);
         }
-        k->character_slot_.assign(kTwoByteCharacters, -1);
+        k->character_slot_.assign(characters, -1);
         for (const auto& [records, c] : frequent) {
             k->character_slot_[c] = static_cast<std::int16_t>(k->characters_.size());
             k->characters_.emplace_back(words, 0);
@@ -596,7 +602,7 @@ std::shared_ptr<const SearchKeys> SearchKeys::make(std::shared_ptr<const RecordT
     grams.triple.assign(k->triple_.size(), 0);
     grams.triple_slot = k->triple_slot_.data();
     grams.characters.assign(k->characters_.size(), 0);
-    grams.character_slot = k->character_slot_.data();
+    grams.character_slot = k->character_slot_.empty() ? nullptr : k->character_slot_.data();
     // Hands the block's words to the index; `block` is the number of the words.
     auto flush = [&](size_t block) {
         for (size_t c = 1; c < 0x80; ++c) {
@@ -836,7 +842,7 @@ void SearchKeys::find_in_texts(const Text& folded, const std::vector<int>* withi
     std::vector<const Words*> held;
     bool one_character = false;
     const qsizetype m = folded.size();
-    for (qsizetype at = 0; at < m;) {
+    for (qsizetype at = 0; at < m && !character_slot_.empty();) {
         const auto c = static_cast<unsigned char>(folded[at]);
         const int len = char_length_at(folded.constData() + at, m - at);
         if (len == 2) {

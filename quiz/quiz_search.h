@@ -88,9 +88,9 @@ class SearchKeys {
     std::vector<Postings> pair_;
     std::vector<Postings> triple_;
     std::vector<std::int32_t> triple_slot_;
-    // The records holding each character of two bytes that many records hold, a bit per
-    // record (character_slot_: its place in characters_ by its place in a table of two-byte
-    // characters, -1 for the rest).
+    // In a big book, the records holding each character of two bytes that many records hold,
+    // a bit per record (character_slot_: its place in characters_ by its place in a table of
+    // two-byte characters, -1 for the rest; empty in a small book).
     std::vector<std::vector<std::uint64_t>> characters_;
     std::vector<std::int16_t> character_slot_;
     // Records that hold a NUL of their own, which the part marks cannot stand for: decided by

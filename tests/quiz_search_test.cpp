@@ -136,11 +136,12 @@ TEST_F(LongSearchText, FindsWhatTheStraightWalkFinds) {
     }
 }
 
-// Characters most records hold (是, 的), characters whose bytes also stand across others (泄
-// is the second byte of 中 and the first of 国), characters of four bytes, Latin and digits,
-// and bytes that are no whole character: a text of characters, or any slice of a record's
-// bytes, which may start or end inside a character, gives the straight walk's hits, typed
-// afresh or after its first half, on the keys as made and as they follow a save.
+// On a book big enough to have its frequent characters indexed: characters most records hold
+// (是, 的), characters whose bytes also stand across others (泄 is the second byte of 中 and the
+// first of 国), characters of four bytes, Latin and digits, and bytes that are no whole
+// character. A text of characters, or any slice of a record's bytes, which may start or end
+// inside a character, gives the straight walk's hits, typed afresh or after its first half, on
+// the keys as made and as they follow a save.
 TEST(FrequentCharacters, FindWhatTheStraightWalkFinds) {
     QTemporaryDir dir;
     RecordStore store;
@@ -160,7 +161,7 @@ TEST(FrequentCharacters, FindWhatTheStraightWalkFinds) {
         return t;
     };
     std::vector<std::vector<Text>> rows;
-    for (int i = 0; i < 600; ++i)
+    for (int i = 0; i < 4500; ++i)  // a big book: its characters are indexed
         rows.push_back({number_to_text(i), text(1 + static_cast<int>(rng() % 8)),
                         text(static_cast<int>(rng() % 3))});
     // Bytes that are no whole character: a lead byte at the end of a question, one before a
