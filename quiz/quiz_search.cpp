@@ -10,12 +10,9 @@
 #include <optional>
 #include <string>
 
+#include "bytes_finder.h"
 #include "pinyin.h"
 #include "pinyin_keys.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -393,48 +390,6 @@ struct BlockGrams : LetterTrail {
 };
 
 }  // namespace
-
-// Finds one text, of one byte or more, in many short ones: what find_bytes does, with what
-// depends on the text alone done once rather than at every call.
-class SearchKeys::BytesFinder {
-  public:
-    explicit BytesFinder(const Text& needle) : needle_(needle.constData()), m_(needle.size()) {
-#if defined(__SSE2__)
-        first_ = _mm_set1_epi8(needle_[0]);
-        last_ = _mm_set1_epi8(needle_[m_ - 1]);
-#endif
-    }
-
-    // Offset of the first occurrence in hay[0..n), or -1.
-    qsizetype find(const char* hay, qsizetype n) const {
-        qsizetype i = 0;
-#if defined(__SSE2__)
-        // Sixteen places at a time: a place is a candidate when both the text's first and last
-        // bytes stand where they should; only candidates are compared in full.
-        for (; i + m_ - 1 + 16 <= n; i += 16) {
-            const __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hay + i));
-            const __m128i l = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hay + i + m_ - 1));
-            auto mask = static_cast<unsigned>(_mm_movemask_epi8(
-                _mm_and_si128(_mm_cmpeq_epi8(f, first_), _mm_cmpeq_epi8(l, last_))));
-            for (; mask; mask &= mask - 1) {
-                const qsizetype at = i + std::countr_zero(mask);
-                if (m_ <= 2 || std::memcmp(hay + at + 1, needle_ + 1, size_t(m_ - 2)) == 0)
-                    return at;
-            }
-        }
-#endif
-        for (; i + m_ <= n; ++i)
-            if (hay[i] == needle_[0] && std::memcmp(hay + i, needle_, size_t(m_)) == 0) return i;
-        return -1;
-    }
-
-  private:
-    const char* needle_;
-    qsizetype m_;
-#if defined(__SSE2__)
-    __m128i first_, last_;
-#endif
-};
 
 std::vector<int> search_records_straight(RecordStore& store, const Text& s) {
     std::vector<int> hits;
@@ -878,7 +833,7 @@ void SearchKeys::find_in_texts(const Text& folded, const std::vector<int>* withi
         candidates.assign(words, ~std::uint64_t{0});  // any record of within
         if (n_ % 64) candidates.back() = (std::uint64_t{1} << (n_ % 64)) - 1;
     }
-    const BytesFinder finder(folded);
+    const BytesFinder finder(folded.constData(), folded.size());
     // Looking at records one by one costs, for a quarter of them, as much as one pass over all.
     if (std::min(count, within ? within->size() : count) < static_cast<size_t>(n_) / 4) {
         visit_records(candidates, count, within, [&](int r) {

@@ -13,6 +13,8 @@
 #include "question_book.h"
 #include "record_store.h"
 
+class BytesFinder;
+
 // Records (from 0, in file order) whose question, answer, or the initials or full pinyin key
 // of either contains s, Latin letters compared without regard to case.
 std::vector<int> search_records_straight(RecordStore& store, const Text& s);
@@ -61,8 +63,6 @@ class SearchKeys {
     template <class Visit>
     void visit_records(const std::vector<std::uint64_t>& candidates, size_t count,
                        const std::vector<int>* within, Visit&& visit) const;
-    // Finds the bytes of one text in many short texts.
-    class BytesFinder;
     // Appends to hits the records from first up to last whose question or answer holds the
     // finder's text (of no NUL) where a character starts.
     void find_in_records(const BytesFinder& finder, size_t first, size_t last,

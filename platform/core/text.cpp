@@ -2,9 +2,6 @@
 #include "text.h"
 
 #include <iconv.h>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include <atomic>
 #include <climits>
@@ -12,6 +9,8 @@
 #include <cstring>
 #include <optional>
 #include <stdexcept>
+
+#include "bytes_finder.h"
 
 namespace {
 
@@ -244,28 +243,7 @@ qsizetype find_bytes(const char* s, qsizetype n, const char* needle, qsizetype k
         const void* p = memchr(s, needle[0], static_cast<size_t>(n));
         return p ? static_cast<const char*>(p) - s : -1;
     }
-    qsizetype i = 0;
-#if defined(__SSE2__)
-    // Sixteen places at a time: a place is a candidate when both the needle's first and last
-    // bytes stand where they should; only candidates are compared in full.
-    const __m128i first = _mm_set1_epi8(needle[0]);
-    const __m128i last = _mm_set1_epi8(needle[k - 1]);
-    for (; i + k - 1 + 16 <= n; i += 16) {
-        const __m128i bf = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        const __m128i bl = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + k - 1));
-        unsigned mask = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(bf, first), _mm_cmpeq_epi8(bl, last))));
-        while (mask) {
-            const int bit = __builtin_ctz(mask);
-            if (memcmp(s + i + bit + 1, needle + 1, static_cast<size_t>(k - 2)) == 0)
-                return i + bit;
-            mask &= mask - 1;
-        }
-    }
-#endif
-    for (; i + k <= n; ++i)
-        if (s[i] == needle[0] && memcmp(s + i, needle, static_cast<size_t>(k)) == 0) return i;
-    return -1;
+    return BytesFinder(needle, k).find(s, n);
 }
 
 qsizetype find_at_char_start(const char* hay, qsizetype hay_len, const char* needle,
