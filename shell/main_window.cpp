@@ -48,19 +48,8 @@ const ControlSpec kAboutPage[] = {
 constexpr int kCardWidth = 28;  // bytes per line, stars included
 constexpr int kCardInner = kCardWidth - 4;
 
-// Cuts t to at most n bytes without splitting a character.
-Text cut_to(const Text& t, int n) {
-    int end = 0;
-    while (end < t.size()) {
-        int len = char_length_at(t.constData() + end, t.size() - end);
-        if (end + len > n) break;
-        end += len;
-    }
-    return t.left(end);
-}
-
 Text card_line(const Text& item, int spaces_before) {
-    Text inner = cut_to(item, kCardInner);
+    Text inner = cut_to_whole_characters(item, kCardInner);
     int before = std::min(spaces_before, kCardInner - static_cast<int>(inner.size()));
     inner = Text(before, ' ') + inner;
     inner += Text(kCardInner - inner.size(), ' ');

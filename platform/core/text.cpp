@@ -218,6 +218,17 @@ int char_length_at(const char* p, qsizetype n) {
     return 2;
 }
 
+Text cut_to_whole_characters(const Text& t, qsizetype n) {
+    if (t.size() <= n) return t;
+    qsizetype end = 0;
+    for (;;) {
+        const int len = char_length_at(t.constData() + end, t.size() - end);
+        if (end + len > n) break;
+        end += len;
+    }
+    return t.left(end);
+}
+
 Text fold_latin(const Text& t) {
     Text out = t;
     fold_latin_in_place(out.data(), out.size());

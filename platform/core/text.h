@@ -34,6 +34,9 @@ inline Text gbk(const char* utf8) {
 // lead byte with too few bytes behind it stands alone.
 int char_length_at(const char* p, qsizetype n);
 
+// The longest start of t that is at most n bytes long and ends on a whole character.
+Text cut_to_whole_characters(const Text& t, qsizetype n);
+
 // The Unicode code point of the one character in p[0..n), or 0 when the bytes are not exactly
 // one character.
 char32_t code_point_of(const char* p, qsizetype n);

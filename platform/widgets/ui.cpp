@@ -304,19 +304,10 @@ QColor frame_line_colour(const QWidget* control) {
 }
 
 QString shown_value(const Text& value) {
-    QString shown;
-    if (value.size() <= kShownValueBytes) {
-        shown = to_qstring(value);
-    } else {
-        // Whole characters only, so the cut never leaves half of one.
-        qsizetype end = 0;
-        for (;;) {
-            const int n = char_length_at(value.constData() + end, value.size() - end);
-            if (end + n > kShownValueBytes) break;
-            end += n;
-        }
-        shown = to_qstring(value.first(end)) + QChar(0x2026);
-    }
+    // Whole characters only, so the cut never leaves half of one.
+    QString shown = value.size() <= kShownValueBytes
+                        ? to_qstring(value)
+                        : to_qstring(cut_to_whole_characters(value, kShownValueBytes)) + QChar(0x2026);
     shown.replace(QChar(0), QLatin1Char(' '));
     return shown;
 }
