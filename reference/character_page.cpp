@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <string>
 
-#include "field_text.h"
 #include "picture_pairs.h"
 #include "picture_table.h"
 #include "settings.h"
@@ -269,13 +268,13 @@ void show_character_detail(AppContext& ctx) {
     // Every record is looked at, so of two records of one skill the later one stays shown.
     // Values are compared up to a NUL byte and shown whole.
     walk_records(store, [&] {
-        if (compared_text(store.read_field(grade_field)) != star_grade) return false;
-        if (compared_text(store.read_field(place_field)) != place) return false;
-        const Text skill = compared_text(store.read_field(skill_field));
+        if (text_before_nul(store.read_field(grade_field)) != star_grade) return false;
+        if (text_before_nul(store.read_field(place_field)) != place) return false;
+        const Text skill = text_before_nul(store.read_field(skill_field));
         // Only the one-digit texts "1" to "6" name a skill row ("01" or " 1" name none).
         if (skill.size() != 1 || skill[0] < '1' || skill[0] > '0' + kSkillRows) return false;
         const Text name = store.read_field(name_field);
-        if (compared_text(name).isEmpty()) return false;
+        if (text_before_nul(name).isEmpty()) return false;
         const int n = skill[0] - '1';
         auto* name_box = control<QLineEdit>(ctx, kSkillNameBoxes[n]);
         auto* description = control<QLabel>(ctx, kSkillDescriptions[n]);

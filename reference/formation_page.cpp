@@ -7,7 +7,6 @@
 #include <array>
 #include <vector>
 
-#include "field_text.h"
 #include "record_store.h"
 #include "ui.h"
 
@@ -175,12 +174,13 @@ void show_formation(AppContext& ctx, const Text& name) {
 
     RecordStore& store = ctx.store;
     const QString level_suffix = QStringLiteral("级");
+    // Values are compared up to a NUL byte and shown whole.
     walk_records(store, [&] {
-        if (find_text(compared_text(store.read_field(name_field)), name, 1, true) <= 0)
+        if (find_text(text_before_nul(store.read_field(name_field)), name, 1, true) <= 0)
             return false;
         // Only the one-digit texts "1" … "9" name a row; "01", "10" or " 3" name none.
         const Text level = store.read_field(fields[0]);
-        const Text digit = compared_text(level);
+        const Text digit = text_before_nul(level);
         if (digit.size() != 1 || digit[0] < '1' || digit[0] > '9') return false;
         const int k = digit[0] - '0';
         auto& row = boxes[k - 1];

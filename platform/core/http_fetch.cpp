@@ -81,9 +81,7 @@ Text body_to_text(const QByteArray& body, const char* content_type) {
         QStringDecoder decode(*encoding);  // drops a byte-order mark at the start
         text = to_text(decode(body));
     }
-    const qsizetype nul = text.indexOf('\0');
-    if (nul >= 0) text.truncate(nul);
-    return text;
+    return text_before_nul(text);
 }
 
 struct CurlDeleter {

@@ -229,6 +229,11 @@ Text cut_to_whole_characters(const Text& t, qsizetype n) {
     return t.left(end);
 }
 
+Text text_before_nul(const Text& t) {
+    const qsizetype nul = t.indexOf('\0');
+    return nul < 0 ? t : t.first(nul);
+}
+
 Text fold_latin(const Text& t) {
     Text out = t;
     fold_latin_in_place(out.data(), out.size());

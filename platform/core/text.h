@@ -37,6 +37,10 @@ int char_length_at(const char* p, qsizetype n);
 // The longest start of t that is at most n bytes long and ends on a whole character.
 Text cut_to_whole_characters(const Text& t, qsizetype n);
 
+// The text before t's first NUL byte (all of t when it holds none), as a zero-terminated text
+// reads it.
+Text text_before_nul(const Text& t);
+
 // The Unicode code point of the one character in p[0..n), or 0 when the bytes are not exactly
 // one character.
 char32_t code_point_of(const char* p, qsizetype n);
