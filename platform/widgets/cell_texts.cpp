@@ -134,7 +134,7 @@ QImage CellTexts::draw(const QString& text, int width, QRgb colour) {
     return out;
 }
 
-const CellTexts::Glyph& CellTexts::glyph(char16_t c) {
+CellTexts::Glyph& CellTexts::glyph(char16_t c) {
     auto it = glyphs_.find(c);
     if (it != glyphs_.end()) return *it;
     Glyph g;
@@ -147,19 +147,17 @@ const CellTexts::Glyph& CellTexts::glyph(char16_t c) {
 }
 
 const CellTexts::Glyph& CellTexts::inked(char16_t c) {
-    glyph(c);
-    const auto it = glyphs_.find(c);
-    if (!it->ink.isNull() || it->index == 0) return *it;
+    Glyph& g = glyph(c);
+    if (!g.ink.isNull() || g.index == 0) return g;
     if (glyph_bytes_ >= kGlyphBytes) {
         // Every ink goes; the glyphs keep their indexes and advances.
-        for (Glyph& g : glyphs_) g.ink = QByteArray();
+        for (Glyph& each : glyphs_) each.ink = QByteArray();
         glyph_bytes_ = 0;
     }
     // The face's own picture of the glyph and where it lies, as a painter places it.
-    const QImage image = raw_.alphaMapForGlyph(it->index, QRawFont::PixelAntialiasing)
+    const QImage image = raw_.alphaMapForGlyph(g.index, QRawFont::PixelAntialiasing)
                              .convertToFormat(QImage::Format_Alpha8);
-    const QRectF box = raw_.boundingRect(it->index);
-    Glyph& g = *it;
+    const QRectF box = raw_.boundingRect(g.index);
     g.left = static_cast<qint16>(std::lround(box.x()));
     g.top = static_cast<qint16>(std::lround(box.y()));
     g.width = static_cast<qint16>(image.width());

@@ -44,7 +44,7 @@ class CellTexts {
         QByteArray ink;
         qint16 left = 0, top = 0, width = 0, height = 0;
     };
-    const Glyph& glyph(char16_t c);
+    Glyph& glyph(char16_t c);
     // The glyph with its ink drawn.
     const Glyph& inked(char16_t c);
 
