@@ -13,18 +13,6 @@
 
 namespace {
 
-QString repeated(const QString& piece, int times) {
-    QString out;
-    for (int i = 0; i < times; ++i) out += piece;
-    return out;
-}
-
-Text repeated(const Text& piece, int times) {
-    Text out;
-    for (int i = 0; i < times; ++i) out += piece;
-    return out;
-}
-
 // The n UTF-16 units of s from `from` on, one more when the last would be half a character.
 QString cut(const QString& s, qsizetype from, qsizetype n) {
     if (s[from + n - 1].isHighSurrogate()) ++n;
@@ -69,12 +57,12 @@ TEST_F(LongSearchText, FindsWhatTheStraightWalkFinds) {
     const Text long_chinese = to_text(random_text(chinese, 400, 2));
     const Text full = pinyin_full(long_chinese), initials = pinyin_initials(long_chinese);
     ASSERT_GT(full.size(), 1200);
-    const Text zhong_guo = to_text(repeated(QStringLiteral("中国"), 2000));
-    const Text four_bytes = to_text(repeated(QStringLiteral("𠀀"), 200));  // 𠀀 reads he
+    const Text zhong_guo = to_text(QStringLiteral("中国").repeated(2000));
+    const Text four_bytes = to_text(QStringLiteral("𠀀").repeated(200));  // 𠀀 reads he
 
     add(to_text(long_mixed), gbk("答"));                           // 0
     add(gbk("几个一"), Text(10000, '1'));                          // 1
-    add(to_text(repeated(QStringLiteral("庄"), 100)), gbk("庄"));  // 2: zhuang
+    add(to_text(QStringLiteral("庄").repeated(100)), gbk("庄"));  // 2: zhuang
     add(Text(300, 'a') + "bc", "def" + Text(300, 'g'));            // 3
     add(zhong_guo, gbk("答"));                                     // 4
     add(zhong_guo.mid(1, 4000), gbk("答"));           // 5: 泄 and the character of FA D6, in turn
@@ -99,9 +87,9 @@ TEST_F(LongSearchText, FindsWhatTheStraightWalkFinds) {
         {"ten thousand and one digits", Text(10001, '1'), {}},
         // Six letters from two bytes, the most a character spells: the full key fills the
         // most that a text of its length can hold.
-        {"a full key as long as a text can spell", repeated(Text("zhuang"), 100), {2}},
-        {"the same in capitals", repeated(Text("ZHUANG"), 100), {2}},
-        {"one letter more than the text can spell", repeated(Text("zhuang"), 100) + "z", {}},
+        {"a full key as long as a text can spell", Text("zhuang").repeated(100), {2}},
+        {"the same in capitals", Text("ZHUANG").repeated(100), {2}},
+        {"one letter more than the text can spell", Text("zhuang").repeated(100) + "z", {}},
         {"letters of a question and its answer together", Text(300, 'a') + "bcdef", {}},
         {"letters up to the end of a question", Text(300, 'a') + "bc", {3}},
         {"letters from the start of an answer", "def" + Text(300, 'g'), {3}},
@@ -114,7 +102,7 @@ TEST_F(LongSearchText, FindsWhatTheStraightWalkFinds) {
          {}},
         {"the bytes of characters, found only across characters", zhong_guo.mid(1, 4000), {5}},
         {"four-byte characters, found only across characters", four_bytes.mid(2, 400), {}},
-        {"the full key of four-byte characters", repeated(Text("he"), 200), {8}},
+        {"the full key of four-byte characters", Text("he").repeated(200), {8}},
         {"their initials key", Text(200, 'h'), {8}},
         {"a NUL the record holds", Text("\0", 1) + Text(300, 'y'), {6}},
         {"a NUL the record does not hold", Text("\0", 1) + Text(301, 'y'), {}},
