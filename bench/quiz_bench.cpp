@@ -22,6 +22,7 @@
 #include "quiz_search.h"
 #include "report_list.h"
 #include "test_window.h"
+#include "timings.h"
 #include "ui.h"
 #include "window_bench_main.h"
 
@@ -139,20 +140,11 @@ double answer_keystroke(ReportList* list, const std::function<void()>& key) {
     key();
     list->viewport()->repaint();
     QCoreApplication::processEvents();
-    return static_cast<double>(t.nsecsElapsed()) / 1e6;
+    return ms_since(t);
 }
 
 double answer_keystroke(QLineEdit* box, ReportList* list, const QString& after) {
     return answer_keystroke(list, [&] { keystroke(box, after); });
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-double worst(const std::vector<double>& v) {
-    return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
 }
 
 // Types the sequence on a window started afresh: first a keystroke right after start-up,
@@ -180,10 +172,10 @@ void type_sequence(benchmark::State& state, const char* const (&sequence)[N], bo
     ReportList* list = quiz_list(w.context());
     box->setFocus();
     answer_keystroke(box, list, QString::fromUtf8(kFirstKey));
-    const double first_key_ms = static_cast<double>(since_start.nsecsElapsed()) / 1e6;
+    const double first_key_ms = ms_since(since_start);
 
     wait_until_settled(w);
-    const double settled_ms = static_cast<double>(since_start.nsecsElapsed()) / 1e6;
+    const double settled_ms = ms_since(since_start);
     answer_keystroke(box, list, QString());
     if (list->number_of_items() != n) state.SkipWithError("the cleared box did not list the book");
 

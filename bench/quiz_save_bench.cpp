@@ -19,18 +19,10 @@
 #include "quiz_list.h"
 #include "report_list.h"
 #include "test_window.h"
+#include "timings.h"
 #include "ui.h"
 
 namespace {
-
-double ms_since(const QElapsedTimer& t) {
-    return static_cast<double>(t.nsecsElapsed()) / 1e6;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 // Whether the search keys answer the box's next keystroke, and the text is among the hits.
 bool keystroke_finds(MainWindow& w, const QString& typed, const Text& question) {
@@ -116,9 +108,9 @@ void BM_SaveQuestion(benchmark::State& state) {
     state.counters["save_ms"] = median(save);
     state.counters["correct_ms"] = median(correct);
     state.counters["delete_ms"] = median(remove);
-    state.counters["save_worst_ms"] = *std::max_element(save.begin(), save.end());
-    state.counters["correct_worst_ms"] = *std::max_element(correct.begin(), correct.end());
-    state.counters["delete_worst_ms"] = *std::max_element(remove.begin(), remove.end());
+    state.counters["save_worst_ms"] = worst(save);
+    state.counters["correct_worst_ms"] = worst(correct);
+    state.counters["delete_worst_ms"] = worst(remove);
     // 1 when every keystroke after a change was answered from the keys with the question.
     state.counters["keys_in_step"] = in_step ? 1 : 0;
 }
